@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "log/log_level.h"
+#include "common/log_level.h"
 
 namespace {
 

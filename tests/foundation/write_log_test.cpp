@@ -1,7 +1,7 @@
 // One log line: the prefix, the priority and the tag.
 #include <gtest/gtest.h>
 
-#include "log/write_log.h"
+#include "common/write_log.h"
 #include "tests/support/log_capture.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#ifndef VORN_LOG_LOG_LEVEL_H_
-#define VORN_LOG_LOG_LEVEL_H_
+#ifndef VORN_COMMON_LOG_LEVEL_H_
+#define VORN_COMMON_LOG_LEVEL_H_
 
 #include <cstdint>
 
@@ -24,4 +24,4 @@ void ReadAndDiscardLogLevelProperty();
 
 }  // namespace vorn
 
-#endif  // VORN_LOG_LOG_LEVEL_H_
+#endif  // VORN_COMMON_LOG_LEVEL_H_

@@ -1,4 +1,4 @@
-#include "log/log_level.h"
+#include "common/log_level.h"
 
 #include <cutils/properties.h>
 

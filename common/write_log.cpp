@@ -1,4 +1,4 @@
-#include "log/write_log.h"
+#include "common/write_log.h"
 
 #include <android/log.h>
 

@@ -1,5 +1,5 @@
-#ifndef VORN_LOG_WRITE_LOG_H_
-#define VORN_LOG_WRITE_LOG_H_
+#ifndef VORN_COMMON_WRITE_LOG_H_
+#define VORN_COMMON_WRITE_LOG_H_
 
 namespace vorn {
 
@@ -23,4 +23,4 @@ void WriteLog(int prio, const char* format, ...) __attribute__((format(printf, 2
 
 }  // namespace vorn
 
-#endif  // VORN_LOG_WRITE_LOG_H_
+#endif  // VORN_COMMON_WRITE_LOG_H_
