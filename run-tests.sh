@@ -11,7 +11,7 @@ source scripts/packages.sh
 root=${BUILD_ROOT:-$PWD/build}
 jobs=$(nproc)
 require_packages cmake ninja-build g++ googletest libbenchmark-dev liblcms2-dev \
-  g++-arm-linux-gnueabihf qemu-user || exit 1
+  g++-arm-linux-gnueabihf qemu-user clang libclang-rt-14-dev || exit 1
 
 declare -a stage_names stage_results
 passed_total=0 failed_total=0
@@ -57,6 +57,24 @@ run_stage "host TSan (concurrency tests)" "$root/tsan" "-L concurrency" -- \
   -DVORN_SANITIZE=thread -DVORN_BUILD_BENCH=OFF
 run_stage "32-bit ARM under qemu" "$root/arm" "" -- \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabihf.cmake"
+
+# The fuzz targets: clang, libFuzzer with ASan+UBSan, a short bounded run.
+echo
+echo "=== fuzz targets (${FUZZ_SECONDS:-20} s each) ==="
+fuzz_dir=$root/fuzz
+if CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DVORN_SANITIZE=address,undefined,fuzzer-no-link \
+     -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCH=OFF -DVORN_BUILD_FUZZ=ON >"$fuzz_dir.configure.log" 2>&1 &&
+   ninja -C "$fuzz_dir" >"$fuzz_dir.build.log" 2>&1; then
+  if fuzz/run-fuzzers.sh "$fuzz_dir" "${FUZZ_SECONDS:-20}"; then
+    result="passed (4 targets)"; passed_total=$((passed_total + 4))
+  else
+    result="FAILED"; failed_total=$((failed_total + 1))
+  fi
+else
+  tail -40 "$fuzz_dir.configure.log" "$fuzz_dir.build.log"
+  result="FAILED (build)"; failed_total=$((failed_total + 1))
+fi
+stage_names+=("fuzz targets"); stage_results+=("$result")
 
 echo
 echo "=== summary ($((SECONDS - start)) s) ==="

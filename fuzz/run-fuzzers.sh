@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a fuzz build for a bounded time, all at once, each
+# on a scratch copy of its committed seed corpus (the repository is not
+# changed). Prints executions, coverage and findings per target; fails if any
+# target found a crash or a broken invariant.
+# usage: fuzz/run-fuzzers.sh BUILD_DIR [SECONDS_EACH]
+set -uo pipefail
+build=$1 seconds=${2:-20}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+targets=(wrapper_road_fuzzer inner_road_fuzzer gamut_fuzzer pcc_fuzzer)
+
+for target in "${targets[@]}"; do
+  mkdir -p "$work/$target/corpus" "$work/$target/findings"
+  cp "$here/corpus/$target/"* "$work/$target/corpus/"
+  (cd "$work/$target/findings" &&
+   "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=4096 -print_final_stats=1 \
+     "$work/$target/corpus" "$here/corpus/$target" >"$work/$target/log" 2>&1
+   echo $? >"$work/$target/status") &
+done
+wait
+
+failed=0
+printf '%-22s %10s %8s %8s  %s\n' target executions cov ft result
+for target in "${targets[@]}"; do
+  log=$work/$target/log
+  runs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+).*/\1/p' "$log" | tail -1)
+  cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | cut -d' ' -f2)
+  ft=$(grep -oE 'ft: [0-9]+' "$log" | tail -1 | cut -d' ' -f2)
+  status=$(cat "$work/$target/status")
+  if [ "$status" = 0 ]; then result=clean; else result="FOUND A FAULT (exit $status)"; failed=1; fi
+  printf '%-22s %10s %8s %8s  %s\n' "$target" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$result"
+  if [ "$status" != 0 ]; then
+    grep -E 'invariant broken|ERROR|SUMMARY|Test unit written' "$log" | head -10
+    for artifact in "$work/$target/findings"/*; do
+      [ -f "$artifact" ] && cp "$artifact" "$build/" && echo "  kept $(basename "$artifact") in $build"
+    done
+  fi
+done
+exit $failed
