@@ -40,12 +40,30 @@ bool LengthsAre(const VornYatPayload& in, const VornYatPayload& out) {
   return in.len == sizeof(Request) && out.len == sizeof(Reply);
 }
 
-// The struct a descriptor addresses, once its version word has been checked
-// against the struct's size; null (after VersionCheck's message) otherwise.
-template <typename Struct>
-Struct* CheckedStruct(const VornYatPayload& descriptor) {
-  void* address = PayloadAddress(descriptor);
-  return VersionCheck(address, sizeof(Struct)) ? static_cast<Struct*>(address) : nullptr;
+// The length test of the three gamut handlers, whose message spells "input"
+// (the PCC handler's spells "Input"): one line with both pairs.
+template <typename Request, typename Reply>
+bool GamutLengthsAre(const char* function, int line, const VornYatPayload& in, const VornYatPayload& out) {
+  if (LengthsAre<Request, Reply>(in, out)) return true;
+  WriteLog(kLogError, "%s::%s():%d len of input params exp %zd act %d output exp %zd act %d", kLogClass,
+           function, line, static_cast<ssize_t>(sizeof(Request)), static_cast<int>(in.len),
+           static_cast<ssize_t>(sizeof(Reply)), static_cast<int>(out.len));
+  return false;
+}
+
+// The structs both descriptors address, once the version word of the
+// request and then that of the reply have been checked against their sizes.
+// False (after VersionCheck's message) at the first that fails; the reply is
+// not looked at when the request fails.
+template <typename Request, typename Reply>
+bool CheckedStructs(const VornYatPayload& in, const VornYatPayload& out, Request*& request, Reply*& reply) {
+  void* request_address = PayloadAddress(in);
+  if (!VersionCheck(request_address, sizeof(Request))) return false;
+  void* reply_address = PayloadAddress(out);
+  if (!VersionCheck(reply_address, sizeof(Reply))) return false;
+  request = static_cast<Request*>(request_address);
+  reply = static_cast<Reply*>(reply_address);
+  return true;
 }
 
 }  // namespace
@@ -58,10 +76,9 @@ int VornAlgo::ProcessPccMerge(const VornYatPayload& in, VornYatPayload* out) {
              static_cast<int>(out->len));
     return kStatusInvalid;
   }
-  pcc_merge_input* request = CheckedStruct<pcc_merge_input>(in);
-  if (request == nullptr) return kStatusInvalid;
-  pcc_merge_output* reply = CheckedStruct<pcc_merge_output>(*out);
-  if (reply == nullptr) return kStatusInvalid;
+  pcc_merge_input* request = nullptr;
+  pcc_merge_output* reply = nullptr;
+  if (!CheckedStructs(in, *out, request, reply)) return kStatusInvalid;
 
   const int status = PCCAssimilate::AssimilatePair(request->pcc_left, request->pcc_right, reply->pcc_out);
   if (g_log_level >= kVerboseLogLevel) {
@@ -72,27 +89,20 @@ int VornAlgo::ProcessPccMerge(const VornYatPayload& in, VornYatPayload* out) {
 }
 
 int VornAlgo::ProcessGamutMerge(const VornYatPayload& in, VornYatPayload* out) {
-  if (!LengthsAre<gamut_merge_input, gamut_merge_output>(in, *out)) {
-    WriteLog(kLogError, "%s::%s():%d len of input params exp %zd act %d output exp %zd act %d",
-             kLogClass, "ProcessGamutMerge", kLineGamutMergeLengths,
-             static_cast<ssize_t>(sizeof(gamut_merge_input)), static_cast<int>(in.len),
-             static_cast<ssize_t>(sizeof(gamut_merge_output)), static_cast<int>(out->len));
+  if (!GamutLengthsAre<gamut_merge_input, gamut_merge_output>("ProcessGamutMerge", kLineGamutMergeLengths,
+                                                               in, *out)) {
     return kStatusInvalid;
   }
-  gamut_merge_input* request = CheckedStruct<gamut_merge_input>(in);
-  if (request == nullptr) return kStatusInvalid;
-  gamut_merge_output* reply = CheckedStruct<gamut_merge_output>(*out);
-  if (reply == nullptr) return kStatusInvalid;
+  gamut_merge_input* request = nullptr;
+  gamut_merge_output* reply = nullptr;
+  if (!CheckedStructs(in, *out, request, reply)) return kStatusInvalid;
 
   return GamutMerge::Lut3DMerge(request->gamut_info_left, request->gamut_info_right, &reply->gamut_info_out);
 }
 
 int VornAlgo::ProcessGamutInterpolate(const VornYatPayload& in, VornYatPayload* out) {
-  if (!LengthsAre<gamut_interpolate_input, gamut_merge_output>(in, *out)) {
-    WriteLog(kLogError, "%s::%s():%d len of input params exp %zd act %d output exp %zd act %d",
-             kLogClass, "ProcessGamutInterpolate", kLineInterpolateLengths,
-             static_cast<ssize_t>(sizeof(gamut_interpolate_input)), static_cast<int>(in.len),
-             static_cast<ssize_t>(sizeof(gamut_merge_output)), static_cast<int>(out->len));
+  if (!GamutLengthsAre<gamut_interpolate_input, gamut_merge_output>("ProcessGamutInterpolate",
+                                                                     kLineInterpolateLengths, in, *out)) {
     return kStatusInvalid;
   }
   // The whole 64-bit fields: on a 32-bit target an address with a zero low
@@ -102,10 +112,9 @@ int VornAlgo::ProcessGamutInterpolate(const VornYatPayload& in, VornYatPayload* 
              "ProcessGamutInterpolate", kLineInterpolateNull);
     return kStatusInvalid;
   }
-  gamut_interpolate_input* request = CheckedStruct<gamut_interpolate_input>(in);
-  if (request == nullptr) return kStatusInvalid;
-  gamut_merge_output* reply = CheckedStruct<gamut_merge_output>(*out);
-  if (reply == nullptr) return kStatusInvalid;
+  gamut_interpolate_input* request = nullptr;
+  gamut_merge_output* reply = nullptr;
+  if (!CheckedStructs(in, *out, request, reply)) return kStatusInvalid;
 
   // The weight goes on as the host wrote it: outside [0, 1] it extrapolates.
   return GamutMerge::Lut3DInterpolate(request->gamut_info_left, request->gamut_info_right,
@@ -113,17 +122,13 @@ int VornAlgo::ProcessGamutInterpolate(const VornYatPayload& in, VornYatPayload* 
 }
 
 int VornAlgo::ProcessGamutMergeWithValidation(const VornYatPayload& in, VornYatPayload* out) {
-  if (!LengthsAre<gamut_merge_input, gamut_merge_output>(in, *out)) {
-    WriteLog(kLogError, "%s::%s():%d len of input params exp %zd act %d output exp %zd act %d",
-             kLogClass, "ProcessGamutMergeWithValidation", kLineValidatedMergeLengths,
-             static_cast<ssize_t>(sizeof(gamut_merge_input)), static_cast<int>(in.len),
-             static_cast<ssize_t>(sizeof(gamut_merge_output)), static_cast<int>(out->len));
+  if (!GamutLengthsAre<gamut_merge_input, gamut_merge_output>("ProcessGamutMergeWithValidation",
+                                                               kLineValidatedMergeLengths, in, *out)) {
     return kStatusInvalid;
   }
-  gamut_merge_input* request = CheckedStruct<gamut_merge_input>(in);
-  if (request == nullptr) return kStatusInvalid;
-  gamut_merge_output* reply = CheckedStruct<gamut_merge_output>(*out);
-  if (reply == nullptr) return kStatusInvalid;
+  gamut_merge_input* request = nullptr;
+  gamut_merge_output* reply = nullptr;
+  if (!CheckedStructs(in, *out, request, reply)) return kStatusInvalid;
 
   // CheckLut3D writes its own line for the defect; the right LUT is not
   // looked at once the left one is refused.
