@@ -10,8 +10,8 @@
 
 #include "algo/vorn_algo_log.h"
 #include "algo/vorn_algo_version_check.h"
-#include "gamut_merge.h"
 #include "common/write_log.h"
+#include "gamut_merge.h"
 #include "pcc_assimilate.h"
 #include "vorn_algo.h"
 #include "vorn_data_structs.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/hot_kernel.h"
 #include "display/debug_handler.h"
 #include "gamut/code_value.h"
 #include "gamut/gamut_log.h"
-#include "common/hot_kernel.h"
 #include "gamut_merge.h"
 #include "lut3d_info.h"
 #include "vorn_status.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/hot_kernel.h"
 #include "gamut/code_value.h"
 #include "gamut/gamut_log.h"
-#include "common/hot_kernel.h"
 #include "gamut/lut3d_limits.h"
 #include "gamut/tetrahedron_choice.h"
 #include "gamut_merge.h"

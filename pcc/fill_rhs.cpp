@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/log_level.h"
 #include "common/hot_kernel.h"
+#include "common/log_level.h"
 #include "pcc/normal_equations.h"
 
 // FillRHS evaluates the moments out(c, k) = ∫ φ_k · right_c(left(x)) in the

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/hot_kernel.h"
 #include "common/log_level.h"
 #include "pcc/cholesky_factors.h"
-#include "common/hot_kernel.h"
 #include "pcc/normal_equations.h"
 #include "vorn_export.h"
 

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "algo/vorn_algo_log.h"
-#include "gamut_merge.h"
 #include "common/log_level.h"
+#include "gamut_merge.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/same_bytes.h"
 #include "vorn_algo.h"
 #include "vorn_data_structs.h"
 #include "vorn_yat_payload.h"
@@ -54,10 +55,7 @@ std::unique_ptr<Struct> CopyOf(const Struct& data) {
   return std::make_unique<Struct>(data);
 }
 
-template <typename Struct>
-bool SameBytes(const Struct& a, const Struct& b) {
-  return std::memcmp(&a, &b, sizeof(Struct)) == 0;
-}
+using vorn_test::SameBytes;
 
 // A reply as the host presets it: the version word right, every other byte
 // a pattern.

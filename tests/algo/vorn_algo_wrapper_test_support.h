@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "algo/vorn_algo_wrapper_log.h"
-#include "kiv/generic_payload.h"
 #include "common/log_level.h"
+#include "kiv/generic_payload.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/same_bytes.h"
 #include "vorn_algo_interface.h"
 #include "vorn_algo_wrapper.h"
 #include "vorn_data_structs.h"
@@ -173,10 +174,7 @@ std::unique_ptr<T> HostStruct() {
   return data;
 }
 
-template <typename T>
-bool SameBytes(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
+using vorn_test::SameBytes;
 
 // A payload that describes `data` as one element of its own size.
 template <typename T>

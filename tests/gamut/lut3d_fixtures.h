@@ -14,6 +14,7 @@
 #include "gamut_merge.h"
 #include "lut3d_info.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/same_bytes.h"
 
 // Records for the gamut tests. A record is 117,928 bytes, so each lives on
 // the heap: test stacks are small under qemu and the sanitizers.
@@ -45,9 +46,7 @@ inline Lut PatternLut(std::uint32_t seed) {
 
 inline Lut CopyOf(const lut3d_info& lut) { return Lut(new lut3d_info(lut)); }
 
-inline bool SameBytes(const lut3d_info& a, const lut3d_info& b) {
-  return std::memcmp(&a, &b, sizeof(lut3d_info)) == 0;
-}
+using vorn_test::SameBytes;
 
 inline Lut PowerLawLut(float gamma, unsigned short bit_depth) {
   Lut lut = ZeroLut();
