@@ -112,14 +112,55 @@ const SampleCase kSampleCases[] = {
     {"below a falling first interval", RightInvertedFalling, {210, 251, 1192}, {373, 332, 94}},
 };
 
+void ExpectMergedSample(const SampleCase& c) {
+  Lut right = c.right();
+  const Merged merged = MergeSample(*right, c.sample);
+  EXPECT_EQ(merged.status, 0) << c.name;
+  EXPECT_EQ(merged.first, c.result) << c.name;
+  EXPECT_EQ(merged.log, Lines{}) << c.name;
+}
+
 TEST(tetrahedral_merge_test, interpolates_right_at_the_left_outputs) {
-  for (const SampleCase& c : kSampleCases) {
-    Lut right = c.right();
-    const Merged merged = MergeSample(*right, c.sample);
-    EXPECT_EQ(merged.status, 0) << c.name;
-    EXPECT_EQ(merged.first, c.result) << c.name;
-    EXPECT_EQ(merged.log, Lines{}) << c.name;
+  for (const SampleCase& c : kSampleCases) ExpectMergedSample(c);
+}
+
+// `right` on the 12-bit grid whose every node outputs its own grid indices:
+// up to v[15] that is the identity over 256, so a channel 128 above a grid
+// value lies half-way between two indices. In the cases below every U_k is
+// 0, U/4 or U/2, so U_k·c and U·c are c times powers of two, both exact, and
+// their quotient is the exact weight. The products and sums of such weights
+// and small indices are exact too: the accumulated value is the half itself.
+Lut RightGridIndices() {
+  Lut lut = gamut_test::Identity12();
+  for (int b = 0; b < kLut3DGridSize; ++b) {
+    for (int g = 0; g < kLut3DGridSize; ++g) {
+      for (int r = 0; r < kLut3DGridSize; ++r) {
+        gamut_test::SetOutputs(lut->entries[EntryOf(r, g, b)],
+                               {std::uint32_t(r), std::uint32_t(g), std::uint32_t(b)});
+      }
+    }
   }
+  return lut;
+}
+
+// Halves round away from zero: rounding half to even would give k for every
+// k + 0.5 with k even.
+const SampleCase kExactHalfCases[] = {
+    // Row 1 (f_r = f_g = 1/2 > f_b = 0), weights 1/2, 0, 1/2, 0: red is
+    // (2 + 3)/2 = 2.5 and green (1 + 2)/2 = 1.5.
+    {"halves on row 1", RightGridIndices, {640, 384, 256}, {3, 2, 1}},
+    // Row 5 (f_g = f_b = 1/2 > f_r = 1/4), weights 1/2, 0, 1/4, 1/4: green is
+    // 6.5 and blue 9.5; red is 5.25.
+    {"halves on row 5", RightGridIndices, {1344, 1664, 2432}, {5, 7, 10}},
+    // Row 3 (f_b = 3/4 > f_r = 1/2 > f_g = 1/4), all four weights 1/4: red
+    // is (4 + 4 + 5 + 5)/4 = 4.5.
+    {"half on row 3", RightGridIndices, {1152, 1856, 1216}, {5, 7, 5}},
+    // Row 1, weights 1/2, 1/2, 0, 0: red is (0 + 1)/2, the smallest half.
+    {"half above zero", RightGridIndices, {128, 0, 0}, {1, 0, 0}},
+};
+
+TEST(tetrahedral_merge_test, rounds_exact_halves_away_from_zero) {
+  for (const SampleCase& c : kExactHalfCases) ExpectMergedSample(c);
 }
 
 TEST(tetrahedral_merge_test, identity_right_passes_every_code_value_through) {
