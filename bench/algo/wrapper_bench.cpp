@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 
-#include "android/log_sink.h"
 #include "gamut_merge.h"
 #include "kiv/generic_payload.h"
 #include "vorn_algo_intf.h"
@@ -13,12 +12,11 @@
 
 namespace {
 
+// The library's info lines are off (log level 0, as in every benchmark);
+// an error line would print, and would mean the benchmark is broken.
 struct Road {
   std::unique_ptr<vorn::VornAlgoIntf> wrapper{GetVornAlgoIntf()};
-  Road() {
-    platform_log::SetSink([](int, const char*, const char*) {});
-    wrapper->Init();
-  }
+  Road() { wrapper->Init(); }
 };
 
 template <typename Request, typename Reply>

@@ -1,6 +1,7 @@
 // Time per call and per entry of the gamut entry points, and the same
 // 4,913-point compositions evaluated through a LittleCMS float pipeline with
-// one 17³ CLUT stage as the peer.
+// one 17³ CLUT stage as the peer. After the table the program prints, per
+// composition, LittleCMS's time per point over the merge's time per entry.
 
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
@@ -11,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/peer_ratio.h"
 #include "gamut_merge.h"
 #include "lut3d_info.h"
 
@@ -59,6 +61,10 @@ Composition MakeComposition(int kind) {
 const char* const kCompositionNames[] = {"gamma22_then_identity12", "identity12_then_gamma22",
                                          "random_then_gamma22"};
 
+// per_entry: the CPU time of one call divided by the 4,913 entries of the
+// 17³ grid that it computes (merge, blend, build) or checks; for the
+// LittleCMS peer, the time per point it evaluates. The counter is the
+// iteration-invariant rate of entries, inverted into seconds per entry.
 void SetPerEntry(benchmark::State& state) {
   state.counters["per_entry"] = benchmark::Counter(
       kLut3DEntries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -168,6 +174,20 @@ void BM_Lut3D(benchmark::State& state) {
 }
 BENCHMARK(BM_Lut3D);
 
+constexpr char kPerEntryNote[] =
+    "per_entry: the CPU time of one call divided by the 4,913 entries of the 17x17x17 grid that it\n"
+    "           computes or checks (for BM_LittleCmsFloatClut: by the 4,913 points it evaluates).";
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const double entries = kLut3DEntries;
+  return vorn_bench::RunWithPeerRatios(
+      argc, argv, {kPerEntryNote},
+      {{"LittleCMS per point / merge per entry, gamma22_then_identity12", "BM_LittleCmsFloatClut/0",
+        "BM_Lut3DMerge/0", entries},
+       {"LittleCMS per point / merge per entry, identity12_then_gamma22", "BM_LittleCmsFloatClut/1",
+        "BM_Lut3DMerge/1", entries},
+       {"LittleCMS per point / merge per entry, random_then_gamma22", "BM_LittleCmsFloatClut/2",
+        "BM_Lut3DMerge/2", entries}});
+}

@@ -1,6 +1,8 @@
 // Time per call of the PCC entry points on random sets, beside the same pair
 // merge with the moments taken by 125-point Gauss–Legendre quadrature, and
-// the heap allocations each call makes (counter allocs_per_call).
+// the heap allocations each call makes (counter allocs_per_call). After the
+// table the program prints the quadrature pair merge's time over
+// AssimilatePair's.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,7 @@
 
 #include "bench/pcc/allocation_counter.h"
 #include "bench/pcc/quadrature_baseline.h"
+#include "bench/peer_ratio.h"
 #include "pcc_assimilate.h"
 
 namespace {
@@ -114,6 +117,14 @@ BENCHMARK(BM_QuadratureAssimilatePair);
 BENCHMARK(BM_SolveNormalEquations);
 BENCHMARK(BM_AssimilateSet);
 
+constexpr char kAllocationsNote[] =
+    "allocs_per_call: global operator new calls per call, counted over the run.";
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return vorn_bench::RunWithPeerRatios(
+      argc, argv, {kAllocationsNote},
+      {{"quadrature pair merge / AssimilatePair, per call", "BM_QuadratureAssimilatePair",
+        "BM_AssimilatePair", 1.0}});
+}
