@@ -8,6 +8,7 @@
 // level for one run with PROP_VENDOR_DISPLAY_YATLOGLEVEL=0, 1 or 2.
 #include <dlfcn.h>
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +47,10 @@ constexpr double kMix[kPccChannels][kPccChannels] = {{0.8, 0.1, 0.1}, {0.1, 0.8,
 // The per-channel curve: c -> 0.6 c + 0.4 c^2.
 constexpr double kCurveLinear = 0.6;
 constexpr double kCurveSquare = 0.4;
+
+// How far the merge's 8-decimal Cholesky factors let a result stray from the
+// exact least-squares fit, as a share of the channel's largest coefficient.
+constexpr double kFactorRounding = 1e-5;
 
 constexpr int TermOfChannel(int c) { return 1 + c; }
 constexpr int TermOfSquare(int c) { return 4 + c; }
@@ -104,19 +109,34 @@ void PccMerge(vorn::VornAlgoIntf& algo) {
   // The composition is itself a PCC set (the mix of linear and square terms),
   // so the least-squares merge finds it: the mix weight times 0.6 on each
   // linear term, times 0.4 on each square term. The solve uses factors
-  // rounded to 8 decimals, which bounds how close it gets.
-  double largest = 0.0;
+  // rounded to 8 decimals, which move each coefficient by up to about 1e-5
+  // of its channel's largest coefficient: that is the yardstick.
+  double worst_share = 0.0, worst_difference = 0.0, worst_largest = 0.0;
+  int worst_channel = 0;
   for (int c = 0; c < kPccChannels; ++c) {
+    double difference = 0.0, largest = 0.0;
     for (int k = 0; k < kPccTerms; ++k) {
       double exact = 0.0;
       for (int from = 0; from < kPccChannels; ++from) {
         if (k == TermOfChannel(from)) exact = kMix[c][from] * kCurveLinear;
         if (k == TermOfSquare(from)) exact = kMix[c][from] * kCurveSquare;
       }
-      largest = std::fmax(largest, std::fabs(x.reply->pcc_out.coeff[c][k] - exact));
+      difference = std::fmax(difference, std::fabs(x.reply->pcc_out.coeff[c][k] - exact));
+      largest = std::fmax(largest, std::fabs(exact));
+    }
+    const double share = difference / (kFactorRounding * largest);
+    if (share > worst_share) {
+      worst_share = share;
+      worst_difference = difference;
+      worst_largest = largest;
+      worst_channel = c;
     }
   }
-  std::printf("  largest difference from the exact composition: %.3g\n", largest);
+  std::printf("  largest difference from the exact composition: %.3g in channel %c, %.2f of the yardstick\n",
+              worst_difference, kChannelNames[worst_channel], worst_share);
+  std::printf("  (yardstick: the 8-decimal Cholesky factors move a result by about %g x the channel's largest\n"
+              "  coefficient, here %g x %.2f = %.2g)\n",
+              kFactorRounding, kFactorRounding, worst_largest, kFactorRounding * worst_largest);
 }
 
 // Requests whose two LUTs are the power laws of gamma 2.2 (left, applied
@@ -161,14 +181,16 @@ void GamutMergeExample(vorn::VornAlgoIntf& algo, LutBuilder build_lut) {
   }
   // How close the composition is to the identity: the right LUT is
   // interpolated between its nodes, so the steep dark end differs most.
-  long largest = 0, total = 0;
+  std::int64_t largest = 0, total = 0;
   int worst = 0;
   const lut3d_info& out = x.reply->gamut_info_out;
   for (int i = 0; i < static_cast<int>(out.num_entries); ++i) {
     const lut3d_entry& e = out.entries[i];
-    const long d[3] = {std::labs(static_cast<long>(e.out_r) - e.in_r), std::labs(static_cast<long>(e.out_g) - e.in_g),
-                       std::labs(static_cast<long>(e.out_b) - e.in_b)};
-    for (long v : d) {
+    // In a type signed and wider than the codes on 32- and 64-bit targets
+    // alike: long is only as wide as the unsigned codes on 32-bit ARM.
+    const std::int64_t d[3] = {std::abs(std::int64_t{e.out_r} - e.in_r), std::abs(std::int64_t{e.out_g} - e.in_g),
+                               std::abs(std::int64_t{e.out_b} - e.in_b)};
+    for (std::int64_t v : d) {
       total += v;
       if (v > largest) {
         largest = v;
@@ -176,7 +198,7 @@ void GamutMergeExample(vorn::VornAlgoIntf& algo, LutBuilder build_lut) {
       }
     }
   }
-  std::printf("  distance from the identity over %u entries: mean %.2f codes, largest %ld codes (of %.0f)\n",
+  std::printf("  distance from the identity over %u entries: mean %.2f codes, largest %" PRId64 " codes (of %.0f)\n",
               out.num_entries, static_cast<double>(total) / (3.0 * out.num_entries), largest, kCodeMax);
   PrintEntry("the largest:", out.entries[worst]);
 }
@@ -225,6 +247,10 @@ int main(int argc, char** argv) {
   // The log stand-in writes to stderr; line buffering keeps this program's
   // own lines in order with it when both go to one pipe.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::printf(
+      "Legend: \"I/KIV:\" and \"E/KIV:\" are the library's info and error lines, printed by the log stand-in.\n"
+      "        \"[debug scope] >\" and \"<\" mark the library entering and leaving a scope, printed by this"
+      " host's debug handler.\n\n");
 
   // The host's debug handler, which the library reports some texts to.
   display::StderrDebugHandler debug_handler;
