@@ -7,14 +7,16 @@
 #   PROP_VENDOR_DISPLAY_YATLOGLEVEL=2 ./run-example.sh
 set -euo pipefail
 cd "$(dirname "$0")"
-source scripts/packages.sh
+source scripts/prerequisites.sh
+source scripts/show_logs.sh
 
-require_packages cmake ninja-build g++ || exit 1
+require_prerequisites cmake ninja g++ || exit 1
 
 build=${BUILD_ROOT:-$PWD/build}/example
 mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCH=OFF >"$build.configure.log" 2>&1 ||
-  { tail -40 "$build.configure.log"; exit 1; }
-ninja -C "$build" example_host >"$build.build.log" 2>&1 || { tail -40 "$build.build.log"; exit 1; }
+  { echo "configure failed"; show_logs "$build.configure.log"; exit 1; }
+ninja -C "$build" example_host >"$build.build.log" 2>&1 ||
+  { echo "build failed"; show_logs "$build.build.log"; exit 1; }
 # The library's log lines (stderr) and the host's own lines, in one stream.
 exec "$build/examples/example_host" 2>&1

@@ -1,85 +1,154 @@
 #!/usr/bin/env bash
-# Builds libvorn-algo and runs every test: the host build, the same tests
-# under AddressSanitizer + UndefinedBehaviorSanitizer, the concurrency tests
-# under ThreadSanitizer, and the 32-bit ARM cross build under qemu-user.
-# On a fresh machine it installs what it needs (as root), or says what to
-# install. Build trees go to build/ (override with BUILD_ROOT).
+# Builds libvorn-algo and runs every test, stage by stage:
+#   host       the host build (GCC), with the benchmarks built
+#   asan       the same tests under AddressSanitizer + UndefinedBehaviorSanitizer
+#   tsan       the concurrency tests under ThreadSanitizer
+#   arm-gcc    the 32-bit ARM cross build (GCC) under qemu-user
+#   arm-clang  the 32-bit ARM cross build with clang, the device's compiler
+#   fuzz       each libFuzzer target for a short bounded run
+# On a fresh machine it installs what the stages need (as root on Debian),
+# or names it. A stage that cannot run here is skipped only when asked, e.g.
+#   VORN_SKIP_STAGES="arm-clang fuzz" ./run-tests.sh
+# Build trees go to build/ (override with BUILD_ROOT); FUZZ_SECONDS sets the
+# fuzz run per target (20).
 set -uo pipefail
 cd "$(dirname "$0")"
-source scripts/packages.sh
+source scripts/prerequisites.sh
+source scripts/show_logs.sh
 
 root=${BUILD_ROOT:-$PWD/build}
 jobs=$(nproc)
-require_packages cmake ninja-build g++ googletest libbenchmark-dev liblcms2-dev \
-  g++-arm-linux-gnueabihf qemu-user clang libclang-rt-14-dev || exit 1
+fuzz_seconds=${FUZZ_SECONDS:-20}
+all_stages=(host asan tsan arm-gcc arm-clang fuzz)
+
+declare -A skip_asked
+for stage in ${VORN_SKIP_STAGES:-}; do
+  if [[ " ${all_stages[*]} " != *" $stage "* ]]; then
+    echo "VORN_SKIP_STAGES names an unknown stage '$stage'; the stages are: ${all_stages[*]}"
+    exit 2
+  fi
+  skip_asked[$stage]=1
+done
+runs() { [ -z "${skip_asked[$1]:-}" ]; }
+
+# What each stage runs.
+declare -A stage_needs=(
+  [host]="cmake ninja g++ readelf nm googletest benchmark lcms2"
+  [asan]="cmake ninja g++ readelf nm googletest"
+  [tsan]="cmake ninja g++ googletest"
+  [arm-gcc]="cmake ninja arm-linux-gnueabihf-g++ qemu-arm googletest"
+  [arm-clang]="cmake ninja clang++ arm-linux-gnueabihf-g++ qemu-arm googletest"
+  [fuzz]="cmake ninja clang clang++ clang-runtime"
+)
+needs=()
+for stage in "${all_stages[@]}"; do
+  if runs "$stage"; then needs+=(${stage_needs[$stage]}); fi
+done
+if ! require_prerequisites $(printf '%s\n' "${needs[@]}" | sort -u); then
+  echo "install them, or skip the stages that need them with VORN_SKIP_STAGES (stages: ${all_stages[*]})"
+  exit 1
+fi
 
 declare -a stage_names stage_results
-passed_total=0 failed_total=0
+tests_passed=0 tests_failed=0 fuzz_clean=0 fuzz_faults=0 stage_errors=0 stages_skipped=0
 
-# run_stage NAME BUILD_DIR CTEST_ARGS -- CMAKE_ARGS...
-run_stage() {
-  local name=$1 dir=$2 ctest_args=$3
-  shift 4
-  echo
-  echo "=== $name ==="
-  local log="$dir.ctest.log" result
-  if cmake -S . -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 &&
-     ninja -C "$dir" >"$dir.build.log" 2>&1; then
-    (cd "$dir" && ctest -j"$jobs" --output-on-failure $ctest_args) 2>&1 | tee "$log"
-    local summary
-    summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1)
-    local total failed
-    total=$(sed -nE 's/.* out of ([0-9]+).*/\1/p' <<<"$summary")
-    failed=$(sed -nE 's/.*, ([0-9]+) tests failed.*/\1/p' <<<"$summary")
-    total=${total:-0} failed=${failed:-1}
-    # A stage whose label selects no test yet counts as empty, not failed.
-    if [ -z "$summary" ] && grep -q 'No tests were found' "$log"; then failed=0; fi
-    passed_total=$((passed_total + total - failed))
-    failed_total=$((failed_total + failed))
-    if [ "$failed" != 0 ]; then result="FAILED ($failed of $total)"
-    elif [ "$total" = 0 ]; then result="no tests"
-    else result="passed ($total tests)"; fi
-  else
-    echo "build failed; the last lines of its log:"
-    tail -40 "$dir.configure.log" "$dir.build.log" 2>/dev/null
-    failed_total=$((failed_total + 1))
-    result="FAILED (build)"
-  fi
-  stage_names+=("$name")
-  stage_results+=("$result")
+record() {
+  stage_names+=("$1")
+  stage_results+=("$2")
 }
 
-mkdir -p "$root"
-start=$SECONDS
-run_stage "host x86_64" "$root/host" "" -- 
-run_stage "host ASan+UBSan" "$root/asan" "" -- -DVORN_SANITIZE=address,undefined -DVORN_BUILD_BENCH=OFF
-run_stage "host TSan (concurrency tests)" "$root/tsan" "-L concurrency" -- \
-  -DVORN_SANITIZE=thread -DVORN_BUILD_BENCH=OFF
-run_stage "32-bit ARM under qemu" "$root/arm" "" -- \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabihf.cmake"
+skip() {
+  record "$1" "skipped (asked)"
+  stages_skipped=$((stages_skipped + 1))
+}
 
-# The fuzz targets: clang, libFuzzer with ASan+UBSan, a short bounded run.
-echo
-echo "=== fuzz targets (${FUZZ_SECONDS:-20} s each) ==="
-fuzz_dir=$root/fuzz
-if CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DVORN_SANITIZE=address,undefined,fuzzer-no-link \
-     -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCH=OFF -DVORN_BUILD_FUZZ=ON >"$fuzz_dir.configure.log" 2>&1 &&
-   ninja -C "$fuzz_dir" >"$fuzz_dir.build.log" 2>&1; then
-  if fuzz/run-fuzzers.sh "$fuzz_dir" "${FUZZ_SECONDS:-20}"; then
-    result="passed (4 targets)"; passed_total=$((passed_total + 4))
-  else
-    result="FAILED"; failed_total=$((failed_total + 1))
+# configure_and_build NAME BUILD_DIR CMAKE_ARGS...: configures and builds one
+# tree; on failure shows its logs, records the stage and returns 1.
+configure_and_build() {
+  local name=$1 dir=$2
+  shift 2
+  mkdir -p "$(dirname "$dir")"
+  if cmake -S . -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 &&
+     ninja -C "$dir" >"$dir.build.log" 2>&1; then
+    return 0
   fi
-else
-  tail -40 "$fuzz_dir.configure.log" "$fuzz_dir.build.log"
-  result="FAILED (build)"; failed_total=$((failed_total + 1))
-fi
-stage_names+=("fuzz targets"); stage_results+=("$result")
+  echo "build failed"
+  show_logs "$dir.configure.log" "$dir.build.log"
+  record "$name" "FAILED (build)"
+  stage_errors=$((stage_errors + 1))
+  return 1
+}
+
+# test_stage NAME BUILD_DIR "CTEST_ARGS" CMAKE_ARGS...
+test_stage() {
+  local name=$1 dir=$2 ctest_args=$3
+  shift 3
+  echo
+  echo "=== $name ==="
+  configure_and_build "$name" "$dir" "$@" || return
+  local log="$dir.ctest.log" summary total failed
+  (cd "$dir" && ctest -j"$jobs" --output-on-failure $ctest_args) 2>&1 | tee "$log"
+  summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
+  total=$(sed -nE 's/.* out of ([0-9]+).*/\1/p' <<<"$summary")
+  failed=$(sed -nE 's/.*, ([0-9]+) tests? failed.*/\1/p' <<<"$summary")
+  if [ -z "$total" ] || [ -z "$failed" ]; then
+    record "$name" "FAILED (ctest gave no summary)"
+    stage_errors=$((stage_errors + 1))
+    return
+  fi
+  tests_passed=$((tests_passed + total - failed))
+  tests_failed=$((tests_failed + failed))
+  if [ "$failed" != 0 ]; then record "$name" "FAILED ($failed of $total tests)"
+  else record "$name" "passed ($total tests)"; fi
+}
+
+fuzz_stage() {
+  local name="fuzz targets ($fuzz_seconds s each)" dir=$root/fuzz
+  echo
+  echo "=== $name ==="
+  CC=clang CXX=clang++ configure_and_build "$name" "$dir" -DVORN_SANITIZE=address,undefined,fuzzer-no-link \
+    -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCH=OFF -DVORN_BUILD_EXAMPLES=OFF -DVORN_BUILD_FUZZ=ON || return
+  # Called as the README shows it: from the top of the tree, the build
+  # directory relative to it where it lies inside.
+  local shown_dir log="$dir.run.log" counts status
+  shown_dir=$(realpath --relative-base="$PWD" "$dir")
+  echo "fuzz/run-fuzzers.sh $shown_dir $fuzz_seconds"
+  fuzz/run-fuzzers.sh "$shown_dir" "$fuzz_seconds" 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  counts=$(sed -nE 's/^fuzz targets: ([0-9]+) run, ([0-9]+) clean, ([0-9]+) found a fault$/\1 \2 \3/p' "$log")
+  if [ "$status" = 2 ] || [ -z "$counts" ]; then
+    record "$name" "FAILED (set-up, exit $status)"
+    stage_errors=$((stage_errors + 1))
+    return
+  fi
+  local run clean faults
+  read -r run clean faults <<<"$counts"
+  fuzz_clean=$((fuzz_clean + clean))
+  fuzz_faults=$((fuzz_faults + faults))
+  if [ "$faults" != 0 ]; then record "$name" "FAILED ($faults of $run fuzz targets found a fault)"
+  else record "$name" "passed ($run fuzz targets clean)"; fi
+}
+
+start=$SECONDS
+stage() {
+  local id=$1
+  shift
+  if runs "$id"; then "$@"; else skip "$2"; fi
+}
+stage host test_stage "host x86_64" "$root/host" ""
+stage asan test_stage "host ASan+UBSan" "$root/asan" "" -DVORN_SANITIZE=address,undefined
+stage tsan test_stage "host TSan (concurrency tests)" "$root/tsan" "-L concurrency" -DVORN_SANITIZE=thread
+stage arm-gcc test_stage "32-bit ARM, GCC, under qemu" "$root/arm" "" \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabihf.cmake"
+stage arm-clang test_stage "32-bit ARM, clang, under qemu" "$root/arm-clang" "" \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabihf-clang.cmake"
+if runs fuzz; then fuzz_stage; else skip "fuzz targets"; fi
 
 echo
 echo "=== summary ($((SECONDS - start)) s) ==="
 for i in "${!stage_names[@]}"; do
-  printf '  %-32s %s\n' "${stage_names[$i]}" "${stage_results[$i]}"
+  printf '  %-36s %s\n' "${stage_names[$i]}" "${stage_results[$i]}"
 done
-echo "total: $passed_total passed, $failed_total failed"
-[ "$failed_total" = 0 ]
+echo "tests: $tests_passed passed, $tests_failed failed; fuzz targets: $fuzz_clean clean," \
+  "$fuzz_faults found a fault; stages that could not run: $stage_errors; skipped (asked): $stages_skipped"
+[ "$tests_failed" = 0 ] && [ "$fuzz_faults" = 0 ] && [ "$stage_errors" = 0 ]

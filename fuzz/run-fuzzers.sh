@@ -1,16 +1,36 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for a bounded time, all at once, each
 # on a scratch copy of its committed seed corpus (the repository is not
-# changed). Prints executions, coverage and findings per target; fails if any
-# target found a crash or a broken invariant.
+# changed). Prints executions, coverage and findings per target, then one
+# line "fuzz targets: N run, C clean, F found a fault".
 # usage: fuzz/run-fuzzers.sh BUILD_DIR [SECONDS_EACH]
+# Exits 0 when every target ran clean, 1 when one found a fault, and 2 on a
+# set-up error (no such build, a target not built), which is never a finding.
 set -uo pipefail
-build=$1 seconds=${2:-20}
+if [ $# -lt 1 ]; then
+  echo "usage: $0 BUILD_DIR [SECONDS_EACH]"
+  exit 2
+fi
+# Resolved now: the targets run from scratch directories of their own.
+build=$(cd "$1" 2>/dev/null && pwd) || { echo "set-up error: no build directory $1"; exit 2; }
+seconds=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 targets=(wrapper_road_fuzzer inner_road_fuzzer gamut_fuzzer pcc_fuzzer)
 
+for target in "${targets[@]}"; do
+  if [ ! -x "$build/fuzz/$target" ]; then
+    echo "set-up error: $build/fuzz/$target is not built (configure with clang, -DVORN_BUILD_FUZZ=ON and"
+    echo "-DVORN_SANITIZE=address,undefined,fuzzer-no-link, as ./run-tests.sh does)"
+    exit 2
+  fi
+  if [ ! -d "$here/corpus/$target" ]; then
+    echo "set-up error: no seed corpus in $here/corpus/$target"
+    exit 2
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target/corpus" "$work/$target/findings"
   cp "$here/corpus/$target/"* "$work/$target/corpus/"
@@ -21,7 +41,7 @@ for target in "${targets[@]}"; do
 done
 wait
 
-failed=0
+clean=0 faults=0
 printf '%-22s %10s %8s %8s  %s\n' target executions cov ft result
 for target in "${targets[@]}"; do
   log=$work/$target/log
@@ -29,7 +49,13 @@ for target in "${targets[@]}"; do
   cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | cut -d' ' -f2)
   ft=$(grep -oE 'ft: [0-9]+' "$log" | tail -1 | cut -d' ' -f2)
   status=$(cat "$work/$target/status")
-  if [ "$status" = 0 ]; then result=clean; else result="FOUND A FAULT (exit $status)"; failed=1; fi
+  if [ "$status" = 0 ]; then
+    result=clean
+    clean=$((clean + 1))
+  else
+    result="FOUND A FAULT (exit $status)"
+    faults=$((faults + 1))
+  fi
   printf '%-22s %10s %8s %8s  %s\n' "$target" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$result"
   if [ "$status" != 0 ]; then
     grep -E 'invariant broken|ERROR|SUMMARY|Test unit written' "$log" | head -10
@@ -38,4 +64,5 @@ for target in "${targets[@]}"; do
     done
   fi
 done
-exit $failed
+echo "fuzz targets: ${#targets[@]} run, $clean clean, $faults found a fault"
+[ "$faults" = 0 ]
