@@ -25,6 +25,7 @@ class VornAlgoInterface {
 
 // A new inner object for interface version 2.0, owned by the caller; null for
 // any other version pair.
-extern "C" VORN_EXPORT vorn::VornAlgoInterface* GetVornAlgoInterface(int major_version, int minor_version);
+extern "C" VORN_EXPORT vorn::VornAlgoInterface* GetVornAlgoInterface(int major_version,
+                                                                     int minor_version);
 
 #endif  // VORN_ALGO_INTERFACE_H_

@@ -16,7 +16,8 @@ class VornAlgoIntf {
   virtual int Deinit() = 0;
   virtual int SetParameter(VornAlgoParams param, const kiv::GenericPayload& payload) = 0;
   virtual int GetParameter(VornAlgoParams param, kiv::GenericPayload* payload) = 0;
-  virtual int ProcessOps(VornAlgoOps op, const kiv::GenericPayload& in, kiv::GenericPayload* out) = 0;
+  virtual int ProcessOps(VornAlgoOps op, const kiv::GenericPayload& in,
+                         kiv::GenericPayload* out) = 0;
 };
 
 }  // namespace vorn

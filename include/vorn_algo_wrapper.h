@@ -38,7 +38,8 @@ class VornAlgoWrapper : public VornAlgoIntf {
   VORN_EXPORT int Deinit() override;
   VORN_EXPORT int SetParameter(VornAlgoParams param, const kiv::GenericPayload& payload) override;
   VORN_EXPORT int GetParameter(VornAlgoParams param, kiv::GenericPayload* payload) override;
-  VORN_EXPORT int ProcessOps(VornAlgoOps op, const kiv::GenericPayload& in, kiv::GenericPayload* out) override;
+  VORN_EXPORT int ProcessOps(VornAlgoOps op, const kiv::GenericPayload& in,
+                             kiv::GenericPayload* out) override;
 
   // The table handlers. They take no lock and test neither `out` nor the
   // inner object: a direct caller holds no other call on this object, has

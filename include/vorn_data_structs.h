@@ -28,13 +28,13 @@ struct alignas(8) pcc_merge_output {
 };
 
 struct gamut_merge_input {
-  std::uint32_t version;  // 235,860
+  std::uint32_t version;        // 235,860
   lut3d_info gamut_info_left;   // applied first
   lut3d_info gamut_info_right;  // applied second
 };
 
 struct alignas(8) gamut_interpolate_input {
-  std::uint32_t version;  // 235,872
+  std::uint32_t version;        // 235,872
   lut3d_info gamut_info_left;   // weight 0 yields its outputs
   lut3d_info gamut_info_right;  // weight 1 yields its outputs
   std::uint32_t reserved;
@@ -58,8 +58,7 @@ static_assert(offsetof(pcc_merge_output, pcc_out) == 8, "pcc_out at byte 8");
 static_assert(sizeof(gamut_merge_input) == 235860, "gamut_merge_input is 235,860 bytes");
 static_assert(alignof(gamut_merge_input) == 4, "gamut_merge_input is 4-byte aligned");
 static_assert(offsetof(gamut_merge_input, gamut_info_left) == 4, "left LUT at byte 4");
-static_assert(offsetof(gamut_merge_input, gamut_info_right) == 117932,
-              "right LUT at byte 117,932");
+static_assert(offsetof(gamut_merge_input, gamut_info_right) == 117932, "right LUT at byte 117,932");
 
 static_assert(sizeof(gamut_interpolate_input) == 235872,
               "gamut_interpolate_input is 235,872 bytes");

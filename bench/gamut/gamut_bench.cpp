@@ -175,7 +175,8 @@ void BM_Lut3D(benchmark::State& state) {
 BENCHMARK(BM_Lut3D);
 
 constexpr char kPerEntryNote[] =
-    "per_entry: the CPU time of one call divided by the 4,913 entries of the 17x17x17 grid that it\n"
+    "per_entry: the CPU time of one call divided by the 4,913 entries of the 17x17x17 grid that "
+    "it\n"
     "           computes or checks (for BM_LittleCmsFloatClut: by the 4,913 points it evaluates).";
 
 }  // namespace

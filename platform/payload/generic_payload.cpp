@@ -24,13 +24,15 @@ std::uint8_t* GenericPayload::Allocate(std::uint32_t type_size, std::uint32_t co
 int GenericPayload::CopyPayload(const GenericPayload& source) {
   if (&source == this) return 0;
   if (!source.payload_ || source.array_size_ < 1) return -EINVAL;
-  std::uint8_t* buffer = Allocate(source.type_size_, static_cast<std::uint32_t>(source.array_size_));
+  std::uint8_t* buffer =
+      Allocate(source.type_size_, static_cast<std::uint32_t>(source.array_size_));
   std::memcpy(buffer, source.payload_, static_cast<size_t>(source.type_size_) * source.array_size_);
   is_copied_ = true;
   return 0;
 }
 
-void GenericPayload::Describe(std::uint32_t type_size, void* buffer, std::int32_t array_size, bool is_copied) {
+void GenericPayload::Describe(std::uint32_t type_size, void* buffer, std::int32_t array_size,
+                              bool is_copied) {
   Release();
   type_size_ = type_size;
   payload_ = static_cast<std::uint8_t*>(buffer);

@@ -38,7 +38,8 @@ TEST(vorn_algo_wrapper_concurrency_test, one_wrapper_shared_by_many_threads) {
     threads.emplace_back([&, t] {
       for (int round = 0; round < kRounds; ++round) {
         for (size_t i = 0; i < cases.size(); ++i) {
-          const size_t k = (i + static_cast<size_t>(t)) % cases.size();  // each thread in its own order
+          const size_t k =
+              (i + static_cast<size_t>(t)) % cases.size();  // each thread in its own order
           if (!(Send(*wrapper, cases[k]) == expected[k])) ++mismatches;
         }
       }
@@ -96,7 +97,8 @@ TEST(vorn_algo_wrapper_concurrency_test, init_and_deinit_racing_with_requests) {
           // Either the wrapper was initialised for the whole request, or it
           // refused it at once and the reply is as the host preset it.
           Answer refused{-22, Words((cases[i].reply_size + 7) / 8, 0xA5A5A5A5A5A5A5A5u)};
-          std::memcpy(refused.reply.data(), &cases[i].reply_version, sizeof(cases[i].reply_version));
+          std::memcpy(refused.reply.data(), &cases[i].reply_version,
+                      sizeof(cases[i].reply_version));
           if (!(answer == expected[i]) && !(answer == refused)) ++mismatches;
         }
       }

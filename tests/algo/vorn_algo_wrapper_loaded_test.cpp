@@ -45,7 +45,9 @@ TEST(vorn_algo_wrapper_loaded_test, the_factory_is_found_by_its_plain_name_and_l
   std::unique_ptr<vorn::VornAlgoIntf> wrapper(LoadedFactory()());
   ASSERT_NE(wrapper, nullptr);
   const std::vector<LogLine> expected = {
-      {4, "KIV", "VornAlgoWrapper::GetVornAlgoIntf():18 VornAlgoWrapper created " + AddressText(wrapper.get()) + "K"}};
+      {4, "KIV",
+       "VornAlgoWrapper::GetVornAlgoIntf():18 VornAlgoWrapper created " +
+           AddressText(wrapper.get()) + "K"}};
   EXPECT_EQ(log.lines(), expected);
 }
 

@@ -30,7 +30,9 @@ struct Case {
 struct Answer {
   int status;
   Words reply;
-  bool operator==(const Answer& other) const { return status == other.status && reply == other.reply; }
+  bool operator==(const Answer& other) const {
+    return status == other.status && reply == other.reply;
+  }
 };
 
 template <typename T>

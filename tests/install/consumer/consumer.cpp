@@ -28,7 +28,8 @@ int main() {
   const int status = algo->ProcessOps(vorn::kAlgoOpPccMerge, in, &out);
   // The 8-decimal factors return the identity to within about 1e-5.
   const double own_term = reply->pcc_out.coeff[0][1];
-  std::printf("PCC merge of the identity with itself: status %d, red's own term %.7f\n", status, own_term);
+  std::printf("PCC merge of the identity with itself: status %d, red's own term %.7f\n", status,
+              own_term);
   const bool ok = status == 0 && std::fabs(own_term - 1.0) < 1e-5 && algo->Deinit() == 0;
   return ok ? 0 : 1;
 }

@@ -49,9 +49,9 @@ class StderrDebugHandler : public DebugHandler {
 class RecordingDebugHandler : public DebugHandler {
  public:
   struct Call {
-    std::string operation;  // "PrintError", "ScopeEnter", "ScopeExit", ...
-    std::string format;     // Print*: the format as passed
-    std::string text;       // Print*: the formatted text
+    std::string operation;                         // "PrintError", "ScopeEnter", "ScopeExit", ...
+    std::string format;                            // Print*: the format as passed
+    std::string text;                              // Print*: the formatted text
     std::string class_name, function_name, extra;  // ScopeEnter's arguments
   };
 

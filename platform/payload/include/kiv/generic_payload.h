@@ -65,9 +65,11 @@ class GenericPayload {
     display::DebugHandler* handler = display::DebugHandler::debug_handler_;
     if (!handler) return;
     if (is_copied_) {
-      handler->PrintError("GenericPayload::%s:Payload was not properlycopied via CopyPayload", "GetPayload");
+      handler->PrintError("GenericPayload::%s:Payload was not properlycopied via CopyPayload",
+                          "GetPayload");
     } else {
-      handler->PrintError("GenericPayload::%s:Payload was not properlycreated via CreatePayload", "GetPayload");
+      handler->PrintError("GenericPayload::%s:Payload was not properlycreated via CreatePayload",
+                          "GetPayload");
     }
   }
 
