@@ -56,25 +56,28 @@ class Matrix : public MatrixBase<Matrix<T, R, C, Order, Transposed>> {
 };
 
 // Solves L·X = B for lower-triangular L by forward substitution, column by
-// column. The order of operations is fixed because it decides the last bits:
-// row 1's numerator is one fused multiply-subtract; from row 2 on the sum
-// starts with the rounded product of column 1, adds column 0 and then columns
-// 2 … i−1 with fused multiply-adds, and the subtraction and the division are
-// rounded on their own. Only the lower triangle of L is read; there is no
-// pivoting and no test of the diagonal.
+// column, into the caller's x, which must not share storage with L or B. The
+// order of operations is fixed because it decides the last bits: row 1's
+// numerator is one fused multiply-subtract; from row 2 on the sum starts with
+// the rounded product of column 1, adds column 0 and then columns 2 … i−1
+// with fused multiply-adds, and the subtraction and the division are rounded
+// on their own. Only the lower triangle of L is read; there is no pivoting
+// and no test of the diagonal.
 //
 // It is always inlined so that a caller compiled for a machine with fused
-// multiply-add gets each std::fma as one instruction rather than a call.
-template <StorageOrder Order, typename Lhs, typename Rhs, typename T = double>
-inline __attribute__((always_inline)) Matrix<T, Rhs::rows(), Rhs::cols(), Order, false>
-ForwardSubstitution(const MatrixBase<Lhs>& lhs, const MatrixBase<Rhs>& rhs) {
+// multiply-add gets each std::fma as one instruction rather than a call. It
+// neither allocates nor throws, so a kernel built in two clones can run it on
+// storage its caller made.
+template <typename Lhs, typename Rhs, typename T, StorageOrder Order>
+inline __attribute__((always_inline)) void ForwardSubstituteInto(
+    const MatrixBase<Lhs>& lhs, const MatrixBase<Rhs>& rhs,
+    Matrix<T, Rhs::rows(), Rhs::cols(), Order, false>& x) noexcept {
   constexpr int n = Rhs::rows();
   constexpr int m = Rhs::cols();
   static_assert(Lhs::rows() == n && Lhs::cols() == n, "L must be square with B's row count");
 
   const Lhs& l = lhs.derived();
   const Rhs& b = rhs.derived();
-  Matrix<T, n, m, Order, false> x;
 #pragma GCC unroll 4
   for (int c = 0; c < m; ++c) {
     x(0, c) = b(0, c) / l(0, 0);
@@ -88,6 +91,14 @@ ForwardSubstitution(const MatrixBase<Lhs>& lhs, const MatrixBase<Rhs>& rhs) {
       x(i, c) = (b(i, c) - sum) / l(i, i);
     }
   }
+}
+
+// X = L⁻¹·B as a new matrix (its one allocation) by ForwardSubstituteInto.
+template <StorageOrder Order, typename Lhs, typename Rhs, typename T = double>
+inline Matrix<T, Rhs::rows(), Rhs::cols(), Order, false> ForwardSubstitution(
+    const MatrixBase<Lhs>& lhs, const MatrixBase<Rhs>& rhs) {
+  Matrix<T, Rhs::rows(), Rhs::cols(), Order, false> x;
+  ForwardSubstituteInto(lhs, rhs, x);
   return x;
 }
 

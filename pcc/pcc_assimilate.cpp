@@ -13,6 +13,7 @@ namespace {
 
 using PCCAssimilate::Moments;
 using Factor = Matrix::Matrix<double, kPccTerms, kPccTerms, Matrix::RowMajor, false>;
+using ForwardSolution = Matrix::Matrix<double, kPccTerms, kPccChannels, Matrix::RowMajor, false>;
 
 // Load-time work of the solver unit, in declaration order: the property read
 // of every unit (the value is dropped), then the two factors. They are
@@ -46,8 +47,12 @@ __attribute__((always_inline)) inline void BackSubstitute(const double* u,
   }
 }
 
-VORN_HOT_KERNEL void SolveAgainstFactors(const Moments& moments, pcc_coeff_data& out) {
-  const auto y = Matrix::ForwardSubstitution<Matrix::RowMajor>(kCholeskyL, moments);
+// Both stages of the solve, on the forward solution's storage that the caller
+// made: like every kernel built in two clones, it allocates nothing and
+// nothing it calls throws.
+VORN_HOT_KERNEL void SolveAgainstFactors(const Moments& moments, ForwardSolution& y,
+                                         pcc_coeff_data& out) noexcept {
+  Matrix::ForwardSubstituteInto(kCholeskyL, moments, y);
 #pragma GCC unroll 4
   for (int c = 0; c < kPccChannels; ++c) {
     double column[kPccTerms];
@@ -68,14 +73,15 @@ pcc_coeff_data ZeroFilledSet() {
 namespace PCCAssimilate {
 
 void SolveNormalEquations(const Moments& moments, pcc_coeff_data& out) {
-  SolveAgainstFactors(moments, out);
+  ForwardSolution y;  // the solve's one allocation, made outside the kernel
+  SolveAgainstFactors(moments, y, out);
 }
 
 int AssimilatePair(const pcc_coeff_data& left, const pcc_coeff_data& right, pcc_coeff_data& out) {
   // FillRHS reads every input coefficient before out is first written, so
   // out may be left, right or both.
   const Moments moments = FillRHS(left, right);
-  SolveAgainstFactors(moments, out);
+  SolveNormalEquations(moments, out);
   return 0;
 }
 
