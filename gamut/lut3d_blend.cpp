@@ -32,7 +32,7 @@ __attribute__((always_inline)) inline std::uint32_t BlendChannel(std::uint32_t l
 }
 
 VORN_HOT_KERNEL void BlendEntries(const lut3d_info& left, const lut3d_info& right, int count,
-                                  double weight, lut3d_info& out) {
+                                  double weight, lut3d_info& out) noexcept {
   const double complement = 1.0 - weight;
   for (int i = 0; i < count; ++i) {
     const lut3d_entry& l = left.entries[i];

@@ -158,27 +158,52 @@ bool Raised(const Tetrahedron& t, int vertex, Axis axis) {
          (vertex > 2 && t.a3 == axis);
 }
 
-__attribute__((noinline, cold)) void ReportMissingVertex(const MergeTables& tables, int vertex,
-                                                         const Tetrahedron& t,
-                                                         const int (&cell)[kAxisCount]) {
+// Where and why the merge stopped. The kernel only records it: the error
+// line is written by its caller, as the log may allocate, and so throw, and
+// no exception may pass through a kernel built in two clones.
+struct MergeStop {
+  int tetrahedron;  // kNoTetrahedron when none takes the sample
+  int vertex;       // the first vertex without a node
+  int cell[kAxisCount];
+};
+
+// Cold, as the reports they stand for were: the kernel keeps its stops out
+// of the way of its loop.
+__attribute__((noinline, cold)) void RecordNoTetrahedron(MergeStop& stop) noexcept {
+  stop.tetrahedron = gamut::kNoTetrahedron;
+}
+
+__attribute__((noinline, cold)) void RecordMissingVertex(MergeStop& stop, int tetrahedron, int vertex,
+                                                         const int (&cell)[kAxisCount]) noexcept {
+  stop.tetrahedron = tetrahedron;
+  stop.vertex = vertex;
+  for (int axis = 0; axis < kAxisCount; ++axis) stop.cell[axis] = cell[axis];
+}
+
+void ReportMissingVertex(const MergeTables& tables, const MergeStop& stop) {
+  const Tetrahedron& t = gamut::kTetrahedra[stop.tetrahedron];
   std::uint32_t value[kAxisCount];
   int node[kAxisCount];
   for (int axis = 0; axis < kAxisCount; ++axis) {
-    const bool raised = Raised(t, vertex, static_cast<Axis>(axis));
-    value[axis] = tables.grid[cell[axis] + (raised ? 1 : 0)];
+    const bool raised = Raised(t, stop.vertex, static_cast<Axis>(axis));
+    value[axis] = tables.grid[stop.cell[axis] + (raised ? 1 : 0)];
     node[axis] = tables.node_index[value[axis]];
   }
   vorn::WriteLog(vorn::kLogError,
                  "%s::%s():%d Invalid f_p%d, node_index[%d] = %d, node_index[%d] = %d, "
                  "node_index[%d] = %d",
-                 gamut::kLogClass, kFunction, kMissingVertexLines[vertex], vertex,
+                 gamut::kLogClass, kFunction, kMissingVertexLines[stop.vertex], stop.vertex,
                  static_cast<int>(value[kRed]), node[kRed], static_cast<int>(value[kGreen]),
                  node[kGreen], static_cast<int>(value[kBlue]), node[kBlue]);
 }
 
-__attribute__((noinline, cold)) void ReportNoTetrahedron() {
-  vorn::WriteLog(vorn::kLogError, "%s::%s():%d Invalid use case. Unable to proceed with merging",
-                 gamut::kLogClass, kFunction, kNoTetrahedronLine);
+void ReportStop(const MergeTables& tables, const MergeStop& stop) {
+  if (stop.tetrahedron == gamut::kNoTetrahedron) {
+    vorn::WriteLog(vorn::kLogError, "%s::%s():%d Invalid use case. Unable to proceed with merging",
+                   gamut::kLogClass, kFunction, kNoTetrahedronLine);
+  } else {
+    ReportMissingVertex(tables, stop);
+  }
 }
 
 // The sample's interval on each axis and where it lies in it: the offset
@@ -247,12 +272,12 @@ __attribute__((always_inline)) inline std::uint32_t Accumulate(
 }
 
 // Interpolates `right` at the outputs of `sample` into the outputs of
-// `result`. False (after the error line) when no tetrahedron takes the sample
+// `result`. False, with `stop` filled, when no tetrahedron takes the sample
 // or a vertex has no node; `result` is then untouched.
 __attribute__((always_inline)) inline bool MapEntry(const MergeTables& tables,
                                                     const lut3d_info& right,
-                                                    const lut3d_entry& sample,
-                                                    lut3d_entry& result) {
+                                                    const lut3d_entry& sample, lut3d_entry& result,
+                                                    MergeStop& stop) {
   CellPosition position;
   PlaceSample(tables, sample, position);
 
@@ -272,7 +297,7 @@ __attribute__((always_inline)) inline bool MapEntry(const MergeTables& tables,
                                               cross_of_others[kRed]);
   const double volume = position.span[kRed] * position.span[kGreen] * position.span[kBlue];
   if (volume == 0.0 || choice == gamut::kNoTetrahedron) {
-    ReportNoTetrahedron();
+    RecordNoTetrahedron(stop);
     return false;
   }
   const Tetrahedron& t = gamut::kTetrahedra[choice];
@@ -294,7 +319,7 @@ __attribute__((always_inline)) inline bool MapEntry(const MergeTables& tables,
   for (int k = 0; k < kVertexCount; ++k) {
     const std::uint16_t node = tables.node_grid[vertex_slot[k]];
     if (node == kNoNode) {
-      ReportMissingVertex(tables, k, t, position.cell);
+      RecordMissingVertex(stop, choice, k, position.cell);
       return false;
     }
     vertex[k] = &right.entries[node];
@@ -318,10 +343,13 @@ __attribute__((always_inline)) inline bool MapEntry(const MergeTables& tables,
   return true;
 }
 
+// False at the first entry that cannot be mapped, with `stop` filled; the
+// entries before it are written, those from it on untouched.
 VORN_HOT_KERNEL bool MapEntries(const MergeTables& tables, const lut3d_info& left,
-                                const lut3d_info& right, int count, lut3d_info& out) {
+                                const lut3d_info& right, int count, lut3d_info& out,
+                                MergeStop& stop) noexcept {
   for (int i = 0; i < count; ++i) {
-    if (!MapEntry(tables, right, left.entries[i], out.entries[i])) return false;
+    if (!MapEntry(tables, right, left.entries[i], out.entries[i], stop)) return false;
   }
   return true;
 }
@@ -347,7 +375,12 @@ int ComposeLut3D(const lut3d_info& left, const lut3d_info& right, lut3d_info* ou
   }
   PlaceNodes(left, right, count, tables, *out);
   out->num_entries = right.num_entries;
-  return MapEntries(tables, left, right, count, *out) ? vorn::kStatusOk : vorn::kStatusInvalid;
+  MergeStop stop = {};
+  if (!MapEntries(tables, left, right, count, *out, stop)) {
+    ReportStop(tables, stop);
+    return vorn::kStatusInvalid;
+  }
+  return vorn::kStatusOk;
 }
 
 }  // namespace gamut
