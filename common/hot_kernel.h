@@ -13,7 +13,7 @@
 // Kernels that carry the mark live in unnamed namespaces: some compilers give
 // a clone's resolver default visibility whatever the declaration says.
 // A kernel takes all its storage from its caller, calls nothing that may
-// throw (not even the log, whose formatting may allocate) and says so with
+// throw (not even the log, which is another library's code) and says so with
 // noexcept: GCC takes a call through the clones' dispatcher for one that
 // cannot throw, so an exception passing through it skips the cleanups of the
 // caller, such as the release of a matrix it allocated.

@@ -158,9 +158,9 @@ bool Raised(const Tetrahedron& t, int vertex, Axis axis) {
          (vertex > 2 && t.a3 == axis);
 }
 
-// Where and why the merge stopped. The kernel only records it: the error
-// line is written by its caller, as the log may allocate, and so throw, and
-// no exception may pass through a kernel built in two clones.
+// Where and why the merge stopped. The kernel only records it and its caller
+// writes the error line: a kernel built in two clones calls no code of
+// another library, which could throw, and formatting stays off its hot path.
 struct MergeStop {
   int tetrahedron;  // kNoTetrahedron when none takes the sample
   int vertex;       // the first vertex without a node

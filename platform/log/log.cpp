@@ -1,6 +1,7 @@
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
-#include <string>
 
 #include "android/log.h"
 #include "android/log_sink.h"
@@ -34,22 +35,23 @@ char PriorityLetter(int prio) {
 
 }  // namespace platform_log
 
+// A message is formatted into a fixed buffer and cut at its end, as logcat
+// cuts long lines, so that writing a line never allocates: the library may
+// log from code that must not throw.
+constexpr std::size_t kLineCapacity = 1024;
+
 extern "C" int __android_log_vprint(int prio, const char* tag, const char* fmt, va_list ap) {
-  va_list measure;
-  va_copy(measure, ap);
-  const int length = std::vsnprintf(nullptr, 0, fmt, measure);
-  va_end(measure);
+  char text[kLineCapacity];
+  const int length = std::vsnprintf(text, sizeof text, fmt, ap);
   if (length < 0) return length;
-  std::string text(static_cast<size_t>(length), '\0');
-  std::vsnprintf(&text[0], text.size() + 1, fmt, ap);
 
   std::lock_guard<std::mutex> lock(platform_log::SinkMutex());
   if (platform_log::CurrentSink()) {
-    platform_log::CurrentSink()(prio, tag, text.c_str());
+    platform_log::CurrentSink()(prio, tag, text);
   } else {
-    std::fprintf(stderr, "%c/%s: %s\n", platform_log::PriorityLetter(prio), tag, text.c_str());
+    std::fprintf(stderr, "%c/%s: %s\n", platform_log::PriorityLetter(prio), tag, text);
   }
-  return length;
+  return static_cast<int>(std::strlen(text));
 }
 
 extern "C" int __android_log_print(int prio, const char* tag, const char* fmt, ...) {

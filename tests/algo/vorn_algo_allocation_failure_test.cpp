@@ -117,21 +117,20 @@ struct RoadRequest {
   const char* log_level;
   int status;
   // Of the whole request, each refused in turn by the failure test: the
-  // moments and the forward solution of a PCC merge, and one for each line
-  // the log stand-in formats (the info lines of level 2, a stop's error
-  // line; a gamut merge allocates nothing of its own).
+  // moments and the forward solution of a PCC merge. Log lines allocate
+  // nothing at any level, and a gamut merge nothing at all.
   long allocations;
 };
 
 constexpr RoadRequest kRoadRequests[] = {
     {Road::kInner, Request::kPccMerge, "0", vorn::kStatusOk, 2},
     {Road::kInner, Request::kPccMerge, "1", vorn::kStatusOk, 2},
-    {Road::kInner, Request::kPccMerge, "2", vorn::kStatusOk, 4},
+    {Road::kInner, Request::kPccMerge, "2", vorn::kStatusOk, 2},
     {Road::kWrapper, Request::kPccMerge, "0", vorn::kStatusOk, 2},
     {Road::kWrapper, Request::kPccMerge, "1", vorn::kStatusOk, 2},
-    {Road::kWrapper, Request::kPccMerge, "2", vorn::kStatusOk, 5},
-    {Road::kInner, Request::kStoppingGamutMerge, "1", vorn::kStatusInvalid, 1},
-    {Road::kWrapper, Request::kStoppingGamutMerge, "1", vorn::kStatusInvalid, 1},
+    {Road::kWrapper, Request::kPccMerge, "2", vorn::kStatusOk, 2},
+    {Road::kInner, Request::kStoppingGamutMerge, "1", vorn::kStatusInvalid, 0},
+    {Road::kWrapper, Request::kStoppingGamutMerge, "1", vorn::kStatusInvalid, 0},
 };
 
 std::string NameOf(const RoadRequest& c) {

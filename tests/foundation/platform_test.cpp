@@ -1,6 +1,7 @@
 // The host stand-ins behave as the library expects of the device's libraries.
 #include <gtest/gtest.h>
 
+#include <android/log.h>
 #include <cutils/properties.h>
 #include <cutils/property_table.h>
 #include <kiv/generic_payload.h>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/log_capture.h"
 #include "tests/support/recording_debug_handler.h"
 
 namespace {
@@ -41,6 +43,17 @@ TEST(platform_test, environment_fills_unset_keys) {
   EXPECT_STREQ(value, "0");
   platform_properties::Clear("test.from_env");
   ::unsetenv("PROP_TEST_FROM_ENV");
+}
+
+TEST(platform_test, a_log_line_is_cut_at_the_buffer_as_logcat_cuts_it) {
+  vorn_test::LogCapture capture;
+  const std::string long_text(2000, 'a');
+  EXPECT_EQ(__android_log_print(6, "KIV", "%s", long_text.c_str()), 1023);
+  EXPECT_EQ(__android_log_print(4, "KIV", "%d %s", 7, "short"), 7);
+  const std::vector<std::string> texts = capture.texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], long_text.substr(0, 1023));
+  EXPECT_EQ(texts[1], "7 short");
 }
 
 struct Element {
