@@ -49,16 +49,19 @@ if ! require_prerequisites $(printf '%s\n' "${needs[@]}" | sort -u); then
   exit 1
 fi
 
-declare -a stage_names stage_results
+declare -a stage_names stage_results stage_seconds
 tests_passed=0 tests_failed=0 fuzz_clean=0 fuzz_faults=0 stage_errors=0 stages_skipped=0
 
+stage_start=$SECONDS
 record() {
   stage_names+=("$1")
   stage_results+=("$2")
+  stage_seconds+=("$((SECONDS - stage_start)) s")
 }
 
 skip() {
   record "$1" "skipped (asked)"
+  stage_seconds[${#stage_seconds[@]} - 1]="-"
   stages_skipped=$((stages_skipped + 1))
 }
 
@@ -133,6 +136,7 @@ start=$SECONDS
 stage() {
   local id=$1
   shift
+  stage_start=$SECONDS
   if runs "$id"; then "$@"; else skip "$2"; fi
 }
 stage host test_stage "host x86_64" "$root/host" ""
@@ -142,12 +146,13 @@ stage arm-gcc test_stage "32-bit ARM, GCC, under qemu" "$root/arm" "" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabihf.cmake"
 stage arm-clang test_stage "32-bit ARM, clang, under qemu" "$root/arm-clang" "" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabihf-clang.cmake"
+stage_start=$SECONDS
 if runs fuzz; then fuzz_stage; else skip "fuzz targets"; fi
 
 echo
 echo "=== summary ($((SECONDS - start)) s) ==="
 for i in "${!stage_names[@]}"; do
-  printf '  %-36s %s\n' "${stage_names[$i]}" "${stage_results[$i]}"
+  printf '  %-36s %6s  %s\n' "${stage_names[$i]}" "${stage_seconds[$i]}" "${stage_results[$i]}"
 done
 echo "tests: $tests_passed passed, $tests_failed failed; fuzz targets: $fuzz_clean clean," \
   "$fuzz_faults found a fault; stages that could not run: $stage_errors; skipped (asked): $stages_skipped"
