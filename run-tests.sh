@@ -52,17 +52,12 @@ fi
 declare -a stage_names stage_results stage_seconds
 tests_passed=0 tests_failed=0 fuzz_clean=0 fuzz_faults=0 stage_errors=0 stages_skipped=0
 
-stage_start=$SECONDS
+# record NAME RESULT [TIME]: one line of the summary; the time defaults to
+# the seconds since the stage began.
 record() {
   stage_names+=("$1")
   stage_results+=("$2")
-  stage_seconds+=("$((SECONDS - stage_start)) s")
-}
-
-skip() {
-  record "$1" "skipped (asked)"
-  stage_seconds[${#stage_seconds[@]} - 1]="-"
-  stages_skipped=$((stages_skipped + 1))
+  stage_seconds+=("${3:-$((SECONDS - stage_start)) s}")
 }
 
 # configure_and_build NAME BUILD_DIR CMAKE_ARGS...: configures and builds one
@@ -86,8 +81,6 @@ configure_and_build() {
 test_stage() {
   local name=$1 dir=$2 ctest_args=$3
   shift 3
-  echo
-  echo "=== $name ==="
   configure_and_build "$name" "$dir" "$@" || return
   local log="$dir.ctest.log" summary total failed
   (cd "$dir" && ctest -j"$jobs" --output-on-failure $ctest_args) 2>&1 | tee "$log"
@@ -105,10 +98,9 @@ test_stage() {
   else record "$name" "passed ($total tests)"; fi
 }
 
+# fuzz_stage NAME
 fuzz_stage() {
-  local name="fuzz targets ($fuzz_seconds s each)" dir=$root/fuzz
-  echo
-  echo "=== $name ==="
+  local name=$1 dir=$root/fuzz
   CC=clang CXX=clang++ configure_and_build "$name" "$dir" -DVORN_SANITIZE=address,undefined,fuzzer-no-link \
     -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCH=OFF -DVORN_BUILD_EXAMPLES=OFF -DVORN_BUILD_FUZZ=ON || return
   # Called as the README shows it: from the top of the tree, the build
@@ -133,11 +125,19 @@ fuzz_stage() {
 }
 
 start=$SECONDS
+# stage ID FUNCTION NAME ARGS...: runs FUNCTION NAME ARGS... unless the stage
+# is to be skipped.
 stage() {
-  local id=$1
-  shift
+  local id=$1 name=$3
+  if ! runs "$id"; then
+    record "$name" "skipped (asked)" "-"
+    stages_skipped=$((stages_skipped + 1))
+    return
+  fi
+  echo
+  echo "=== $name ==="
   stage_start=$SECONDS
-  if runs "$id"; then "$@"; else skip "$2"; fi
+  "${@:2}"
 }
 stage host test_stage "host x86_64" "$root/host" ""
 stage asan test_stage "host ASan+UBSan" "$root/asan" "" -DVORN_SANITIZE=address,undefined
@@ -146,8 +146,7 @@ stage arm-gcc test_stage "32-bit ARM, GCC, under qemu" "$root/arm" "" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabihf.cmake"
 stage arm-clang test_stage "32-bit ARM, clang, under qemu" "$root/arm-clang" "" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabihf-clang.cmake"
-stage_start=$SECONDS
-if runs fuzz; then fuzz_stage; else skip "fuzz targets"; fi
+stage fuzz fuzz_stage "fuzz targets ($fuzz_seconds s each)"
 
 echo
 echo "=== summary ($((SECONDS - start)) s) ==="
