@@ -53,7 +53,8 @@ int VornAlgo::DeInit() {
 int VornAlgo::SetProperty(const VornYatPayload& payload) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!init_done_ || payload.version != kYatPayloadVersion) {
-    WriteLog(kLogError, "%s::%s():%d Invalid params: init_done_ %d, actual version %zd exp version %d",
+    WriteLog(kLogError,
+             "%s::%s():%d Invalid params: init_done_ %d, actual version %zd exp version %d",
              kLogClass, "SetProperty", kLineSetPropertyRefused, static_cast<int>(init_done_),
              static_cast<ssize_t>(payload.version), static_cast<int>(kYatPayloadVersion));
     return kStatusInvalid;
@@ -62,7 +63,8 @@ int VornAlgo::SetProperty(const VornYatPayload& payload) {
   const auto handler = set_prop_map_.find(id);
   if (handler == set_prop_map_.end()) {
     if (display::DebugHandler* debug = display::DebugHandler::debug_handler_) {
-      debug->PrintError("VornAlgo::%s: Unsupported SetProperty prop %d", "SetProperty", static_cast<int>(id));
+      debug->PrintError("VornAlgo::%s: Unsupported SetProperty prop %d", "SetProperty",
+                        static_cast<int>(id));
     }
     return kStatusInvalid;
   }
@@ -73,17 +75,19 @@ int VornAlgo::GetProperty(VornYatPayload* payload) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (payload == nullptr || !init_done_ || payload->version != kYatPayloadVersion) {
     const std::uint32_t version = payload != nullptr ? payload->version : 0;
-    WriteLog(kLogError,
-             "%s::%s():%d Invalid params: init_done_ %d, payload, actual version %zd exp version %d",
-             kLogClass, "GetProperty", kLineGetPropertyRefused, static_cast<int>(init_done_),
-             static_cast<ssize_t>(version), static_cast<int>(kYatPayloadVersion));
+    WriteLog(
+        kLogError,
+        "%s::%s():%d Invalid params: init_done_ %d, payload, actual version %zd exp version %d",
+        kLogClass, "GetProperty", kLineGetPropertyRefused, static_cast<int>(init_done_),
+        static_cast<ssize_t>(version), static_cast<int>(kYatPayloadVersion));
     return kStatusInvalid;
   }
   const std::int32_t id = PropertyId(*payload);
   const auto handler = get_prop_map_.find(id);
   if (handler == get_prop_map_.end()) {
     if (display::DebugHandler* debug = display::DebugHandler::debug_handler_) {
-      debug->PrintError("VornAlgo::%s: Unsupported GetProperty prop %d", "GetProperty", static_cast<int>(id));
+      debug->PrintError("VornAlgo::%s: Unsupported GetProperty prop %d", "GetProperty",
+                        static_cast<int>(id));
     }
     return kStatusInvalid;
   }
@@ -99,14 +103,16 @@ int VornAlgo::ProcessOps(VornYatOps op, const VornYatPayload& in, VornYatPayload
              kLineProcessOpsCalled, static_cast<int>(op));
   }
   if (out == nullptr || !init_done_) {
-    WriteLog(kLogError, "%s::%s():%d Invalid params init_done_ %d output %pK", kLogClass, "ProcessOps",
-             kLineProcessOpsRefused, static_cast<int>(init_done_), static_cast<void*>(out));
+    WriteLog(kLogError, "%s::%s():%d Invalid params init_done_ %d output %pK", kLogClass,
+             "ProcessOps", kLineProcessOpsRefused, static_cast<int>(init_done_),
+             static_cast<void*>(out));
     return kStatusInvalid;
   }
   const auto handler = ops_map_.find(op);
   if (handler == ops_map_.end()) {
     if (display::DebugHandler* debug = display::DebugHandler::debug_handler_) {
-      debug->PrintError("VornAlgo::%s: Unsupported ProcessOps op %d", "ProcessOps", static_cast<int>(op));
+      debug->PrintError("VornAlgo::%s: Unsupported ProcessOps op %d", "ProcessOps",
+                        static_cast<int>(op));
     }
     return kStatusInvalid;
   }
@@ -117,7 +123,8 @@ int VornAlgo::ProcessOps(VornYatOps op, const VornYatPayload& in, VornYatPayload
 
 extern "C" vorn::VornAlgoInterface* GetVornAlgoInterface(int major_version, int minor_version) {
   using vorn::inner_algo::g_log_level;
-  if (major_version != vorn::kInterfaceMajorVersion || minor_version != vorn::kInterfaceMinorVersion) {
+  if (major_version != vorn::kInterfaceMajorVersion ||
+      minor_version != vorn::kInterfaceMinorVersion) {
     // A refused version is a host's probe, not an error: info, and only when talkative.
     if (g_log_level >= vorn::inner_algo::kVerboseLogLevel) {
       vorn::WriteLog(vorn::kLogInfo, "%s::%s():%d Invalid major_version %d minor_version %d",

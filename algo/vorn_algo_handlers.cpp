@@ -43,11 +43,13 @@ bool LengthsAre(const VornYatPayload& in, const VornYatPayload& out) {
 // The length test of the three gamut handlers, whose message spells "input"
 // (the PCC handler's spells "Input"): one line with both pairs.
 template <typename Request, typename Reply>
-bool GamutLengthsAre(const char* function, int line, const VornYatPayload& in, const VornYatPayload& out) {
+bool GamutLengthsAre(const char* function, int line, const VornYatPayload& in,
+                     const VornYatPayload& out) {
   if (LengthsAre<Request, Reply>(in, out)) return true;
-  WriteLog(kLogError, "%s::%s():%d len of input params exp %zd act %d output exp %zd act %d", kLogClass,
-           function, line, static_cast<ssize_t>(sizeof(Request)), static_cast<int>(in.len),
-           static_cast<ssize_t>(sizeof(Reply)), static_cast<int>(out.len));
+  WriteLog(kLogError, "%s::%s():%d len of input params exp %zd act %d output exp %zd act %d",
+           kLogClass, function, line, static_cast<ssize_t>(sizeof(Request)),
+           static_cast<int>(in.len), static_cast<ssize_t>(sizeof(Reply)),
+           static_cast<int>(out.len));
   return false;
 }
 
@@ -56,7 +58,8 @@ bool GamutLengthsAre(const char* function, int line, const VornYatPayload& in, c
 // False (after VersionCheck's message) at the first that fails; the reply is
 // not looked at when the request fails.
 template <typename Request, typename Reply>
-bool CheckedStructs(const VornYatPayload& in, const VornYatPayload& out, Request*& request, Reply*& reply) {
+bool CheckedStructs(const VornYatPayload& in, const VornYatPayload& out, Request*& request,
+                    Reply*& reply) {
   void* request_address = PayloadAddress(in);
   if (!VersionCheck(request_address, sizeof(Request))) return false;
   void* reply_address = PayloadAddress(out);
@@ -71,38 +74,40 @@ bool CheckedStructs(const VornYatPayload& in, const VornYatPayload& out, Request
 int VornAlgo::ProcessPccMerge(const VornYatPayload& in, VornYatPayload* out) {
   if (!LengthsAre<pcc_merge_input, pcc_merge_output>(in, *out)) {
     WriteLog(kLogError, "%s::%s():%d len of Input params exp %zd act %d output exp %zd act %d",
-             kLogClass, "ProcessPccMerge", kLinePccLengths, static_cast<ssize_t>(sizeof(pcc_merge_input)),
-             static_cast<int>(in.len), static_cast<ssize_t>(sizeof(pcc_merge_output)),
-             static_cast<int>(out->len));
+             kLogClass, "ProcessPccMerge", kLinePccLengths,
+             static_cast<ssize_t>(sizeof(pcc_merge_input)), static_cast<int>(in.len),
+             static_cast<ssize_t>(sizeof(pcc_merge_output)), static_cast<int>(out->len));
     return kStatusInvalid;
   }
   pcc_merge_input* request = nullptr;
   pcc_merge_output* reply = nullptr;
   if (!CheckedStructs(in, *out, request, reply)) return kStatusInvalid;
 
-  const int status = PCCAssimilate::AssimilatePair(request->pcc_left, request->pcc_right, reply->pcc_out);
+  const int status =
+      PCCAssimilate::AssimilatePair(request->pcc_left, request->pcc_right, reply->pcc_out);
   if (g_log_level >= kVerboseLogLevel) {
-    WriteLog(kLogInfo, "%s::%s():%d PCC Merge result: %d", kLogClass, "ProcessPccMerge", kLinePccResult,
-             status);
+    WriteLog(kLogInfo, "%s::%s():%d PCC Merge result: %d", kLogClass, "ProcessPccMerge",
+             kLinePccResult, status);
   }
   return status;
 }
 
 int VornAlgo::ProcessGamutMerge(const VornYatPayload& in, VornYatPayload* out) {
-  if (!GamutLengthsAre<gamut_merge_input, gamut_merge_output>("ProcessGamutMerge", kLineGamutMergeLengths,
-                                                               in, *out)) {
+  if (!GamutLengthsAre<gamut_merge_input, gamut_merge_output>("ProcessGamutMerge",
+                                                              kLineGamutMergeLengths, in, *out)) {
     return kStatusInvalid;
   }
   gamut_merge_input* request = nullptr;
   gamut_merge_output* reply = nullptr;
   if (!CheckedStructs(in, *out, request, reply)) return kStatusInvalid;
 
-  return GamutMerge::Lut3DMerge(request->gamut_info_left, request->gamut_info_right, &reply->gamut_info_out);
+  return GamutMerge::Lut3DMerge(request->gamut_info_left, request->gamut_info_right,
+                                &reply->gamut_info_out);
 }
 
 int VornAlgo::ProcessGamutInterpolate(const VornYatPayload& in, VornYatPayload* out) {
-  if (!GamutLengthsAre<gamut_interpolate_input, gamut_merge_output>("ProcessGamutInterpolate",
-                                                                     kLineInterpolateLengths, in, *out)) {
+  if (!GamutLengthsAre<gamut_interpolate_input, gamut_merge_output>(
+          "ProcessGamutInterpolate", kLineInterpolateLengths, in, *out)) {
     return kStatusInvalid;
   }
   // The whole 64-bit fields: on a 32-bit target an address with a zero low
@@ -122,8 +127,8 @@ int VornAlgo::ProcessGamutInterpolate(const VornYatPayload& in, VornYatPayload* 
 }
 
 int VornAlgo::ProcessGamutMergeWithValidation(const VornYatPayload& in, VornYatPayload* out) {
-  if (!GamutLengthsAre<gamut_merge_input, gamut_merge_output>("ProcessGamutMergeWithValidation",
-                                                               kLineValidatedMergeLengths, in, *out)) {
+  if (!GamutLengthsAre<gamut_merge_input, gamut_merge_output>(
+          "ProcessGamutMergeWithValidation", kLineValidatedMergeLengths, in, *out)) {
     return kStatusInvalid;
   }
   gamut_merge_input* request = nullptr;
@@ -142,7 +147,8 @@ int VornAlgo::ProcessGamutMergeWithValidation(const VornYatPayload& in, VornYatP
              "ProcessGamutMergeWithValidation", kLineRightLutRefused);
     return kStatusInvalid;
   }
-  return GamutMerge::Lut3DMerge(request->gamut_info_left, request->gamut_info_right, &reply->gamut_info_out);
+  return GamutMerge::Lut3DMerge(request->gamut_info_left, request->gamut_info_right,
+                                &reply->gamut_info_out);
 }
 
 }  // namespace vorn

@@ -61,7 +61,8 @@ int VornAlgoWrapper::Init() {
   }
   const int status = impl_->Init(std::string());
   if (status != kStatusOk) {
-    WriteLog(kLogError, "%s::%s():%d Failed to init vorn algo impl, ret %d", kLogClass, "Init", 52, status);
+    WriteLog(kLogError, "%s::%s():%d Failed to init vorn algo impl, ret %d", kLogClass, "Init", 52,
+             status);
     return status;
   }
   init_done_ = true;
@@ -83,8 +84,8 @@ int VornAlgoWrapper::SetParameter(VornAlgoParams param, const kiv::GenericPayloa
   }
   const auto handler = set_param_map_.find(param);
   if (handler == set_param_map_.end()) {
-    WriteLog(kLogWarn, "%s::%s():%d Unsupported SetProperty param %d", kLogClass, "SetParameter", 86,
-             static_cast<int>(param));
+    WriteLog(kLogWarn, "%s::%s():%d Unsupported SetProperty param %d", kLogClass, "SetParameter",
+             86, static_cast<int>(param));
     return kStatusUnsupported;
   }
   return (this->*handler->second)(payload);
@@ -103,21 +104,25 @@ int VornAlgoWrapper::GetParameter(VornAlgoParams param, kiv::GenericPayload* /*p
   return kStatusUnsupported;
 }
 
-int VornAlgoWrapper::ProcessOps(VornAlgoOps op, const kiv::GenericPayload& in, kiv::GenericPayload* out) {
+int VornAlgoWrapper::ProcessOps(VornAlgoOps op, const kiv::GenericPayload& in,
+                                kiv::GenericPayload* out) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (g_log_level >= wrapper_log::kVerboseLogLevel) {
-    WriteLog(kLogInfo, "%s::%s():%d Process Ops called, op = %d", kLogClass, "ProcessOps", 108, static_cast<int>(op));
+    WriteLog(kLogInfo, "%s::%s():%d Process Ops called, op = %d", kLogClass, "ProcessOps", 108,
+             static_cast<int>(op));
   }
   // State first: a wrapper that is not initialised answers -22 even for a
   // code it does not know.
   if (!init_done_ || !out || !impl_) {
-    WriteLog(kLogError, "%s::%s():%d Invalid params init_done_ %d, impl_ %pK, out %pK", kLogClass, "ProcessOps", 110,
-             static_cast<int>(init_done_), static_cast<void*>(impl_), static_cast<void*>(out));
+    WriteLog(kLogError, "%s::%s():%d Invalid params init_done_ %d, impl_ %pK, out %pK", kLogClass,
+             "ProcessOps", 110, static_cast<int>(init_done_), static_cast<void*>(impl_),
+             static_cast<void*>(out));
     return kStatusInvalid;
   }
   const auto handler = ops_map_.find(op);
   if (handler == ops_map_.end()) {
-    WriteLog(kLogWarn, "%s::%s():%d Unsupported ProcessOps op %d", kLogClass, "ProcessOps", 116, static_cast<int>(op));
+    WriteLog(kLogWarn, "%s::%s():%d Unsupported ProcessOps op %d", kLogClass, "ProcessOps", 116,
+             static_cast<int>(op));
     return kStatusUnsupported;
   }
   return (this->*handler->second)(in, out);
@@ -129,8 +134,9 @@ int VornAlgoWrapper::ProcessOps(VornAlgoOps op, const kiv::GenericPayload& in, k
 extern "C" VORN_EXPORT vorn::VornAlgoIntf* GetVornAlgoIntf() {
   auto* wrapper = new vorn::VornAlgoWrapper();
   if (vorn::wrapper_log::g_log_level != 0) {
-    vorn::WriteLog(vorn::kLogInfo, "%s::%s():%d VornAlgoWrapper created %pK", vorn::wrapper_log::kLogClass,
-                   "GetVornAlgoIntf", 18, static_cast<void*>(wrapper));
+    vorn::WriteLog(vorn::kLogInfo, "%s::%s():%d VornAlgoWrapper created %pK",
+                   vorn::wrapper_log::kLogClass, "GetVornAlgoIntf", 18,
+                   static_cast<void*>(wrapper));
   }
   return wrapper;
 }

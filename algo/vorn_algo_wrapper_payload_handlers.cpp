@@ -33,25 +33,30 @@ struct OperationMessages {
 
 constexpr OperationMessages kPccMergeMessages = {"ProcessPccMerge", 147, 150, 156, 159, false};
 constexpr OperationMessages kGamutMergeMessages = {"ProcessGamutMerge", 182, 185, 191, 194, true};
-constexpr OperationMessages kGamutInterpolateMessages = {"ProcessGamutInterpolate", 221, 224, 230, 233, true};
+constexpr OperationMessages kGamutInterpolateMessages = {
+    "ProcessGamutInterpolate", 221, 224, 230, 233, true};
 
 void LogInputCount(const OperationMessages& m, std::uint32_t count, const void* buffer) {
   if (m.count_texts_end_in_line_feed) {
-    WriteLog(kLogError, "%s::%s():%d Invalid payload, array sz %d, exp sz %zu, input %pK\n", kLogClass, m.function,
-             m.input_count_line, static_cast<int>(count), static_cast<size_t>(kElementsPerPayload), buffer);
+    WriteLog(kLogError, "%s::%s():%d Invalid payload, array sz %d, exp sz %zu, input %pK\n",
+             kLogClass, m.function, m.input_count_line, static_cast<int>(count),
+             static_cast<size_t>(kElementsPerPayload), buffer);
   } else {
-    WriteLog(kLogError, "%s::%s():%d Invalid payload, array sz %d, exp sz %zu, input %pK", kLogClass, m.function,
-             m.input_count_line, static_cast<int>(count), static_cast<size_t>(kElementsPerPayload), buffer);
+    WriteLog(kLogError, "%s::%s():%d Invalid payload, array sz %d, exp sz %zu, input %pK",
+             kLogClass, m.function, m.input_count_line, static_cast<int>(count),
+             static_cast<size_t>(kElementsPerPayload), buffer);
   }
 }
 
 void LogOutputCount(const OperationMessages& m, std::uint32_t count, const void* buffer) {
   if (m.count_texts_end_in_line_feed) {
-    WriteLog(kLogError, "%s::%s():%d Invalid payload, array sz %d, exp sz %zu, output %pK\n", kLogClass, m.function,
-             m.output_count_line, static_cast<int>(count), static_cast<size_t>(kElementsPerPayload), buffer);
+    WriteLog(kLogError, "%s::%s():%d Invalid payload, array sz %d, exp sz %zu, output %pK\n",
+             kLogClass, m.function, m.output_count_line, static_cast<int>(count),
+             static_cast<size_t>(kElementsPerPayload), buffer);
   } else {
-    WriteLog(kLogError, "%s::%s():%d Invalid payload, array sz %d, exp sz %zu, output %pK", kLogClass, m.function,
-             m.output_count_line, static_cast<int>(count), static_cast<size_t>(kElementsPerPayload), buffer);
+    WriteLog(kLogError, "%s::%s():%d Invalid payload, array sz %d, exp sz %zu, output %pK",
+             kLogClass, m.function, m.output_count_line, static_cast<int>(count),
+             static_cast<size_t>(kElementsPerPayload), buffer);
   }
 }
 
@@ -70,14 +75,14 @@ VornYatPayload DescriptorOf(const void* buffer, std::uint32_t len) {
 // element size, buffer and count; then the inner call, whose status is
 // handed back unchanged. No test looks inside a data struct.
 template <typename Request, typename Reply>
-int Forward(const OperationMessages& m, VornYatOps inner_op, VornAlgoInterface* inner, const kiv::GenericPayload& in,
-            const kiv::GenericPayload* out) {
+int Forward(const OperationMessages& m, VornYatOps inner_op, VornAlgoInterface* inner,
+            const kiv::GenericPayload& in, const kiv::GenericPayload* out) {
   Request* request = nullptr;
   std::uint32_t request_count = 0;
   int status = in.GetPayload(request, request_count);
   if (status != kStatusOk) {
-    WriteLog(kLogError, "%s::%s():%d Failed to get input payload, ret %d", kLogClass, m.function, m.input_status_line,
-             status);
+    WriteLog(kLogError, "%s::%s():%d Failed to get input payload, ret %d", kLogClass, m.function,
+             m.input_status_line, status);
     return status;
   }
   if (request_count != kElementsPerPayload) {
@@ -88,8 +93,8 @@ int Forward(const OperationMessages& m, VornYatOps inner_op, VornAlgoInterface* 
   std::uint32_t reply_count = 0;
   status = out->GetPayload(reply, reply_count);
   if (status != kStatusOk) {
-    WriteLog(kLogError, "%s::%s():%d Failed to get output payload, ret %d", kLogClass, m.function, m.output_status_line,
-             status);
+    WriteLog(kLogError, "%s::%s():%d Failed to get output payload, ret %d", kLogClass, m.function,
+             m.output_status_line, status);
     return status;
   }
   if (reply_count != kElementsPerPayload) {
@@ -105,15 +110,16 @@ int Forward(const OperationMessages& m, VornYatOps inner_op, VornAlgoInterface* 
 
 int VornAlgoWrapper::SetGamutValidation(const kiv::GenericPayload& in) {
   if (g_log_level != 0) {
-    WriteLog(kLogInfo, "%s::%s():%d inside SetGamutValidation", kLogClass, "SetGamutValidation", 124);
+    WriteLog(kLogInfo, "%s::%s():%d inside SetGamutValidation", kLogClass, "SetGamutValidation",
+             124);
   }
   bool* value = nullptr;
   std::uint32_t count = 0;
   int status = in.GetPayload(value, count);
   if (status == kStatusOk && count != kElementsPerPayload) status = kStatusInvalid;
   if (status != kStatusOk) {
-    WriteLog(kLogError, "%s::%s():%d Failed to get input payload, ret %d", kLogClass, "SetGamutValidation", 131,
-             status);
+    WriteLog(kLogError, "%s::%s():%d Failed to get input payload, ret %d", kLogClass,
+             "SetGamutValidation", 131, status);
     return status;
   }
   // The host's byte may be any value; read as a bool only 0 and 1 are
@@ -128,12 +134,14 @@ int VornAlgoWrapper::ProcessPccMerge(const kiv::GenericPayload& in, kiv::Generic
 
 int VornAlgoWrapper::ProcessGamutMerge(const kiv::GenericPayload& in, kiv::GenericPayload* out) {
   const VornYatOps inner_op = gamut_validation_ ? kOpGamutMergeWithValidation : kOpGamutMerge;
-  return Forward<gamut_merge_input, gamut_merge_output>(kGamutMergeMessages, inner_op, impl_, in, out);
+  return Forward<gamut_merge_input, gamut_merge_output>(kGamutMergeMessages, inner_op, impl_, in,
+                                                        out);
 }
 
-int VornAlgoWrapper::ProcessGamutInterpolate(const kiv::GenericPayload& in, kiv::GenericPayload* out) {
-  return Forward<gamut_interpolate_input, gamut_merge_output>(kGamutInterpolateMessages, kOpGamutInterpolate, impl_, in,
-                                                              out);
+int VornAlgoWrapper::ProcessGamutInterpolate(const kiv::GenericPayload& in,
+                                             kiv::GenericPayload* out) {
+  return Forward<gamut_interpolate_input, gamut_merge_output>(kGamutInterpolateMessages,
+                                                              kOpGamutInterpolate, impl_, in, out);
 }
 
 }  // namespace vorn

@@ -38,12 +38,14 @@ constexpr unsigned short kBitDepth = 12;
 constexpr double kCodeMax = 4095.0;  // the top of the 12-bit grid
 
 // The basis terms of a PCC set, in storage order; x1, x2, x3 are r, g, b.
-constexpr const char* kTermNames[kPccTerms] = {"1", "r", "g", "b", "r^2", "g^2", "b^2", "rg", "gb", "rb", "rgb"};
+constexpr const char* kTermNames[kPccTerms] = {"1",   "r",  "g",  "b",  "r^2", "g^2",
+                                               "b^2", "rg", "gb", "rb", "rgb"};
 constexpr char kChannelNames[kPccChannels] = {'R', 'G', 'B'};
 
 // The channel mix of the PCC example: each output keeps 0.8 of its own
 // channel and takes 0.1 of each other one.
-constexpr double kMix[kPccChannels][kPccChannels] = {{0.8, 0.1, 0.1}, {0.1, 0.8, 0.1}, {0.1, 0.1, 0.8}};
+constexpr double kMix[kPccChannels][kPccChannels] = {
+    {0.8, 0.1, 0.1}, {0.1, 0.8, 0.1}, {0.1, 0.1, 0.8}};
 // The per-channel curve: c -> 0.6 c + 0.4 c^2.
 constexpr double kCurveLinear = 0.6;
 constexpr double kCurveSquare = 0.4;
@@ -96,7 +98,8 @@ void PccMerge(vorn::VornAlgoIntf& algo) {
   for (int c = 0; c < kPccChannels; ++c) {
     curve.coeff[c][TermOfChannel(c)] = kCurveLinear;
     curve.coeff[c][TermOfSquare(c)] = kCurveSquare;
-    for (int from = 0; from < kPccChannels; ++from) mix.coeff[c][TermOfChannel(from)] = kMix[c][from];
+    for (int from = 0; from < kPccChannels; ++from)
+      mix.coeff[c][TermOfChannel(from)] = kMix[c][from];
   }
   PrintSet("left, applied first (each channel c -> 0.6 c + 0.4 c^2):", curve);
   PrintSet("right, applied second (0.8 of the own channel, 0.1 of each other):", mix);
@@ -132,11 +135,15 @@ void PccMerge(vorn::VornAlgoIntf& algo) {
       worst_channel = c;
     }
   }
-  std::printf("  largest difference from the exact composition: %.3g in channel %c, %.2f of the yardstick\n",
-              worst_difference, kChannelNames[worst_channel], worst_share);
-  std::printf("  (yardstick: the 8-decimal Cholesky factors move a result by about %g x the channel's largest\n"
-              "  coefficient, here %g x %.2f = %.2g)\n",
-              kFactorRounding, kFactorRounding, worst_largest, kFactorRounding * worst_largest);
+  std::printf(
+      "  largest difference from the exact composition: %.3g in channel %c, %.2f of the "
+      "yardstick\n",
+      worst_difference, kChannelNames[worst_channel], worst_share);
+  std::printf(
+      "  (yardstick: the 8-decimal Cholesky factors move a result by about %g x the channel's "
+      "largest\n"
+      "  coefficient, here %g x %.2f = %.2g)\n",
+      kFactorRounding, kFactorRounding, worst_largest, kFactorRounding * worst_largest);
 }
 
 // Requests whose two LUTs are the power laws of gamma 2.2 (left, applied
@@ -148,8 +155,8 @@ bool FillGammaPair(LutBuilder build_lut, Request& request) {
 }
 
 void PrintEntry(const char* label, const lut3d_entry& e) {
-  std::printf("  %-18s in (%4u, %4u, %4u) -> out (%4u, %4u, %4u)\n", label, e.in_r, e.in_g, e.in_b, e.out_r, e.out_g,
-              e.out_b);
+  std::printf("  %-18s in (%4u, %4u, %4u) -> out (%4u, %4u, %4u)\n", label, e.in_r, e.in_g, e.in_b,
+              e.out_r, e.out_g, e.out_b);
 }
 
 // A few nodes to look at: black, two greys, white, a dark red-heavy colour.
@@ -158,7 +165,8 @@ struct Node {
   int r, g, b;
 };
 constexpr Node kShownNodes[] = {
-    {"black", 0, 0, 0}, {"dark grey", 2, 2, 2}, {"mid grey", 8, 8, 8}, {"white", 16, 16, 16}, {"dark red", 4, 1, 0},
+    {"black", 0, 0, 0},    {"dark grey", 2, 2, 2}, {"mid grey", 8, 8, 8},
+    {"white", 16, 16, 16}, {"dark red", 4, 1, 0},
 };
 
 void GamutMergeExample(vorn::VornAlgoIntf& algo, LutBuilder build_lut) {
@@ -176,8 +184,8 @@ void GamutMergeExample(vorn::VornAlgoIntf& algo, LutBuilder build_lut) {
     const int i = EntryOf(n.r, n.g, n.b);
     const lut3d_entry& a = x.request->gamut_info_left.entries[i];
     const lut3d_entry& ab = x.reply->gamut_info_out.entries[i];
-    std::printf("  %-18s (%4u, %4u, %4u) -> (%4u, %4u, %4u) -> (%4u, %4u, %4u)\n", n.label, a.in_r, a.in_g, a.in_b,
-                a.out_r, a.out_g, a.out_b, ab.out_r, ab.out_g, ab.out_b);
+    std::printf("  %-18s (%4u, %4u, %4u) -> (%4u, %4u, %4u) -> (%4u, %4u, %4u)\n", n.label, a.in_r,
+                a.in_g, a.in_b, a.out_r, a.out_g, a.out_b, ab.out_r, ab.out_g, ab.out_b);
   }
   // How close the composition is to the identity: the right LUT is
   // interpolated between its nodes, so the steep dark end differs most.
@@ -188,7 +196,8 @@ void GamutMergeExample(vorn::VornAlgoIntf& algo, LutBuilder build_lut) {
     const lut3d_entry& e = out.entries[i];
     // In a type signed and wider than the codes on 32- and 64-bit targets
     // alike: long is only as wide as the unsigned codes on 32-bit ARM.
-    const std::int64_t d[3] = {std::abs(std::int64_t{e.out_r} - e.in_r), std::abs(std::int64_t{e.out_g} - e.in_g),
+    const std::int64_t d[3] = {std::abs(std::int64_t{e.out_r} - e.in_r),
+                               std::abs(std::int64_t{e.out_g} - e.in_g),
                                std::abs(std::int64_t{e.out_b} - e.in_b)};
     for (std::int64_t v : d) {
       total += v;
@@ -198,14 +207,18 @@ void GamutMergeExample(vorn::VornAlgoIntf& algo, LutBuilder build_lut) {
       }
     }
   }
-  std::printf("  distance from the identity over %u entries: mean %.2f codes, largest %" PRId64 " codes (of %.0f)\n",
-              out.num_entries, static_cast<double>(total) / (3.0 * out.num_entries), largest, kCodeMax);
+  std::printf("  distance from the identity over %u entries: mean %.2f codes, largest %" PRId64
+              " codes (of %.0f)\n",
+              out.num_entries, static_cast<double>(total) / (3.0 * out.num_entries), largest,
+              kCodeMax);
   PrintEntry("the largest:", out.entries[worst]);
 }
 
 void BlendExample(vorn::VornAlgoIntf& algo, LutBuilder build_lut) {
   constexpr double kWeight = 0.25;
-  std::printf("\n3. Blend at weight %.2f: 0.75 x (gamma-2.2 LUT) + 0.25 x (gamma-1/2.2 LUT), truncated\n", kWeight);
+  std::printf(
+      "\n3. Blend at weight %.2f: 0.75 x (gamma-2.2 LUT) + 0.25 x (gamma-1/2.2 LUT), truncated\n",
+      kWeight);
   Exchange<vorn::gamut_interpolate_input, vorn::gamut_merge_output> x;
   if (!FillGammaPair(build_lut, *x.request)) return;
   x.request->weight = kWeight;
@@ -216,7 +229,8 @@ void BlendExample(vorn::VornAlgoIntf& algo, LutBuilder build_lut) {
   for (const Node& n : kShownNodes) {
     const int i = EntryOf(n.r, n.g, n.b);
     std::printf("  %-18s %-8u %-8u %u\n", n.label, x.request->gamut_info_left.entries[i].out_r,
-                x.request->gamut_info_right.entries[i].out_r, x.reply->gamut_info_out.entries[i].out_r);
+                x.request->gamut_info_right.entries[i].out_r,
+                x.reply->gamut_info_out.entries[i].out_r);
   }
 }
 
@@ -229,15 +243,18 @@ int SetValidation(vorn::VornAlgoIntf& algo, bool on) {
 }
 
 void ValidationExample(vorn::VornAlgoIntf& algo, LutBuilder build_lut) {
-  std::printf("\n4. Gamut validation on, and a malformed left LUT (one node's green input off the grid)\n");
+  std::printf(
+      "\n4. Gamut validation on, and a malformed left LUT (one node's green input off the grid)\n");
   std::printf("  SetParameter(gamut validation, on): status %d\n", SetValidation(algo, true));
   Exchange<vorn::gamut_merge_input, vorn::gamut_merge_output> x;
   if (!FillGammaPair(build_lut, *x.request)) return;
   x.request->gamut_info_left.entries[kLut3DEntries - 1].in_g = 4094;  // the grid has 3840 and 4095
   const auto before = std::make_unique<vorn::gamut_merge_output>(*x.reply);
   const int status = algo.ProcessOps(vorn::kAlgoOpGamutMerge, x.in, &x.out);
-  std::printf("  ProcessOps(gamut merge): status %d (refused; the log lines above say why)\n", status);
-  std::printf("  reply untouched: %s\n", std::memcmp(before.get(), x.reply, sizeof(*x.reply)) == 0 ? "yes" : "no");
+  std::printf("  ProcessOps(gamut merge): status %d (refused; the log lines above say why)\n",
+              status);
+  std::printf("  reply untouched: %s\n",
+              std::memcmp(before.get(), x.reply, sizeof(*x.reply)) == 0 ? "yes" : "no");
   std::printf("  SetParameter(gamut validation, off): status %d\n", SetValidation(algo, false));
 }
 
@@ -248,8 +265,10 @@ int main(int argc, char** argv) {
   // own lines in order with it when both go to one pipe.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf(
-      "Legend: \"I/KIV:\" and \"E/KIV:\" are the library's info and error lines, printed by the log stand-in.\n"
-      "        \"[debug scope] >\" and \"<\" mark the library entering and leaving a scope, printed by this"
+      "Legend: \"I/KIV:\" and \"E/KIV:\" are the library's info and error lines, printed by the "
+      "log stand-in.\n"
+      "        \"[debug scope] >\" and \"<\" mark the library entering and leaving a scope, "
+      "printed by this"
       " host's debug handler.\n\n");
 
   // The host's debug handler, which the library reports some texts to.

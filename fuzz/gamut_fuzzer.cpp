@@ -22,7 +22,8 @@ struct Luts {
 bool OutputsWithinLimit(const lut3d_info& lut, std::uint32_t count) {
   for (std::uint32_t i = 0; i < count; ++i) {
     const lut3d_entry& e = lut.entries[i];
-    if (e.out_r > kLut3DValueLimit || e.out_g > kLut3DValueLimit || e.out_b > kLut3DValueLimit) return false;
+    if (e.out_r > kLut3DValueLimit || e.out_g > kLut3DValueLimit || e.out_b > kLut3DValueLimit)
+      return false;
   }
   return true;
 }
@@ -39,10 +40,13 @@ void FuzzMerge(Luts& luts, bool through_entry_point, bool right_is_complete_base
   }
   const bool untouched = SameBytes(before.get(), &luts.out, sizeof(lut3d_info));
   if (status == 0 && through_entry_point) {
-    Require(n <= static_cast<std::uint32_t>(kLut3DEntries), "a completed merge had a count within capacity");
-    Require(vorn_fuzz::IsPartialMerge(*before, luts.out, n), "a completed merge writes the count and n entries");
+    Require(n <= static_cast<std::uint32_t>(kLut3DEntries),
+            "a completed merge had a count within capacity");
+    Require(vorn_fuzz::IsPartialMerge(*before, luts.out, n),
+            "a completed merge writes the count and n entries");
   } else {
-    Require(untouched || vorn_fuzz::IsPartialMerge(*before, luts.out, n), "a stopped merge writes within n");
+    Require(untouched || vorn_fuzz::IsPartialMerge(*before, luts.out, n),
+            "a stopped merge writes within n");
   }
   // Every node of a complete grid is found, so a merge within the limits
   // must complete.
@@ -58,10 +62,13 @@ void FuzzBlend(Luts& luts, double weight, int alias, bool through_entry_point) {
       GamutMerge::Lut3DInterpolate(separate->left, separate->right, &separate->out, weight);
   Require(separate_status == 0 || separate_status == -22, "blend status is 0 or -22");
   if (separate_status != 0) {
-    Require(SameBytes(&separate->out, &luts.out, sizeof(lut3d_info)), "a refused blend leaves out untouched");
+    Require(SameBytes(&separate->out, &luts.out, sizeof(lut3d_info)),
+            "a refused blend leaves out untouched");
   } else {
-    Require(separate->out.num_entries == luts.left.num_entries, "the blend writes the common count");
-    Require(SameBytes(separate->out.header, luts.out.header, sizeof(luts.out.header)), "header kept");
+    Require(separate->out.num_entries == luts.left.num_entries,
+            "the blend writes the common count");
+    Require(SameBytes(separate->out.header, luts.out.header, sizeof(luts.out.header)),
+            "header kept");
   }
   lut3d_info* out = alias == 1 ? &luts.left : alias == 2 ? &luts.right : &luts.out;
   if (through_entry_point) {
@@ -71,7 +78,8 @@ void FuzzBlend(Luts& luts, double weight, int alias, bool through_entry_point) {
     GamutMerge::MapOutputs(luts.left, luts.right, out, weight);
   }
   if (alias == 0) {
-    Require(SameBytes(out, &separate->out, sizeof(lut3d_info)), "a direct blend equals the entry point's");
+    Require(SameBytes(out, &separate->out, sizeof(lut3d_info)),
+            "a direct blend equals the entry point's");
   } else if (separate_status == 0) {
     // Only the count and the first n entries are the blend's; the rest of the
     // aliased record is that input's own.
@@ -81,7 +89,8 @@ void FuzzBlend(Luts& luts, double weight, int alias, bool through_entry_point) {
             "an aliased blend equals the separate one");
   } else {
     const lut3d_info& original = alias == 1 ? separate->left : separate->right;
-    Require(SameBytes(out, &original, sizeof(lut3d_info)), "a refused aliased blend leaves its record untouched");
+    Require(SameBytes(out, &original, sizeof(lut3d_info)),
+            "a refused aliased blend leaves its record untouched");
   }
 }
 

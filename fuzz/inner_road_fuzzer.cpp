@@ -18,7 +18,8 @@ using vorn_fuzz::Require;
 
 vorn::VornYatPayload Describe(FuzzInput& in, Buffer& buffer) {
   vorn::VornYatPayload descriptor{};
-  descriptor.version = in.Read<std::uint8_t>() & 1 ? in.Read<std::uint32_t>() : vorn::kYatPayloadVersion;
+  descriptor.version =
+      in.Read<std::uint8_t>() & 1 ? in.Read<std::uint32_t>() : vorn::kYatPayloadVersion;
   descriptor.len = static_cast<std::uint32_t>(buffer.size());
   descriptor.prop = in.Read<std::uint8_t>() & 1 ? in.Read<std::uint64_t>() : 0;
   const bool null_payload = (in.Read<std::uint8_t>() & 7) == 0;
@@ -52,10 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const int status = algo->ProcessOps(op, in_descriptor, null_out ? nullptr : &out_descriptor);
 
   const bool supported = op >= vorn::kOpPccMerge && op <= vorn::kOpGamutMergeWithValidation;
-  Require(status == vorn::kStatusOk || status == vorn::kStatusInvalid, "the inner object answers 0 or -22");
-  if (!initialised || null_out || !supported) Require(status == vorn::kStatusInvalid, "refused before dispatch");
+  Require(status == vorn::kStatusOk || status == vorn::kStatusInvalid,
+          "the inner object answers 0 or -22");
+  if (!initialised || null_out || !supported)
+    Require(status == vorn::kStatusInvalid, "refused before dispatch");
   Require(request == request_before, "the request is only read");
-  Require(vorn_fuzz::VersionWord(reply) == vorn_fuzz::VersionWord(reply_before), "the reply's version is kept");
+  Require(vorn_fuzz::VersionWord(reply) == vorn_fuzz::VersionWord(reply_before),
+          "the reply's version is kept");
   if (status != vorn::kStatusOk) {
     const bool merge = op == vorn::kOpGamutMerge || op == vorn::kOpGamutMergeWithValidation;
     Require(vorn_fuzz::UntouchedOrPartialMerge(reply_before, reply, request, merge),

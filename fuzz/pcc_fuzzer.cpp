@@ -21,7 +21,9 @@ pcc_coeff_data ReadSet(FuzzInput& in) {
   return set;
 }
 
-bool SameCoeffs(const pcc_coeff_data& a, const pcc_coeff_data& b) { return SameBytes(a.coeff, b.coeff, sizeof(a.coeff)); }
+bool SameCoeffs(const pcc_coeff_data& a, const pcc_coeff_data& b) {
+  return SameBytes(a.coeff, b.coeff, sizeof(a.coeff));
+}
 
 // out may be either input or both; the result equals that of a separate out,
 // and out's head is never touched.
@@ -31,12 +33,14 @@ void FuzzPair(FuzzInput& in) {
   pcc_coeff_data separate = ReadSet(in);
   const pcc_coeff_data separate_before = separate;
   Require(PCCAssimilate::AssimilatePair(sets[0], sets[1], separate) == 0, "a pair merge returns 0");
-  Require(SameBytes(separate.head, separate_before.head, sizeof(separate.head)), "the head of out is kept");
+  Require(SameBytes(separate.head, separate_before.head, sizeof(separate.head)),
+          "the head of out is kept");
   if (alias == 0) return;
   pcc_coeff_data& out = alias == 2 ? sets[1] : sets[0];
   const pcc_coeff_data& right = alias == 3 ? sets[0] : sets[1];
   const pcc_coeff_data head_before = out;
-  Require(PCCAssimilate::AssimilatePair(sets[0], right, out) == 0, "an aliased pair merge returns 0");
+  Require(PCCAssimilate::AssimilatePair(sets[0], right, out) == 0,
+          "an aliased pair merge returns 0");
   if (alias == 3) {
     pcc_coeff_data self = head_before;
     PCCAssimilate::AssimilatePair(head_before, head_before, self);
@@ -44,7 +48,8 @@ void FuzzPair(FuzzInput& in) {
   } else {
     Require(SameCoeffs(out, separate), "out aliasing one input equals a separate out");
   }
-  Require(SameBytes(out.head, head_before.head, sizeof(out.head)), "the head of an aliased out is kept");
+  Require(SameBytes(out.head, head_before.head, sizeof(out.head)),
+          "the head of an aliased out is kept");
 }
 
 // Stages may be null or be out itself, and the matrix may point into out.
@@ -60,8 +65,8 @@ void FuzzSet(FuzzInput& in) {
   for (int s = 0; s < 3; ++s) stage_pointers[s] = (shape >> s) & 1 ? &stages[s] : nullptr;
   const double* matrix_pointer = (shape & 8) ? matrix : nullptr;
   pcc_coeff_data separate = out;
-  Require(PCCAssimilate::AssimilateSet(stage_pointers[0], stage_pointers[1], stage_pointers[2], matrix_pointer,
-                                       scale, separate) == 0,
+  Require(PCCAssimilate::AssimilateSet(stage_pointers[0], stage_pointers[1], stage_pointers[2],
+                                       matrix_pointer, scale, separate) == 0,
           "a set merge returns 0");
   Require(SameBytes(separate.head, out.head, sizeof(out.head)), "the head of out is kept");
 
@@ -70,14 +75,14 @@ void FuzzSet(FuzzInput& in) {
   if (aliased_stage < 3 && stage_pointers[aliased_stage]) {
     pcc_coeff_data aliased = stages[aliased_stage];
     stage_pointers[aliased_stage] = &aliased;
-    PCCAssimilate::AssimilateSet(stage_pointers[0], stage_pointers[1], stage_pointers[2], matrix_pointer, scale,
-                                 aliased);
+    PCCAssimilate::AssimilateSet(stage_pointers[0], stage_pointers[1], stage_pointers[2],
+                                 matrix_pointer, scale, aliased);
     Require(SameCoeffs(aliased, separate), "out aliasing a stage equals a separate out");
   } else if (aliased_stage == 3 && matrix_pointer) {
     pcc_coeff_data aliased = out;
     std::memcpy(&aliased.coeff[1][0], matrix, sizeof(matrix));
-    PCCAssimilate::AssimilateSet(stage_pointers[0], stage_pointers[1], stage_pointers[2], &aliased.coeff[1][0],
-                                 scale, aliased);
+    PCCAssimilate::AssimilateSet(stage_pointers[0], stage_pointers[1], stage_pointers[2],
+                                 &aliased.coeff[1][0], scale, aliased);
     Require(SameCoeffs(aliased, separate), "a matrix inside out equals a separate matrix");
   }
 }

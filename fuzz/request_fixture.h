@@ -14,10 +14,11 @@ namespace vorn_fuzz {
 
 // The element sizes a host may send, and a few near misses.
 inline std::uint32_t ChooseSize(FuzzInput& in) {
-  static const std::uint32_t kSizes[] = {sizeof(vorn::pcc_merge_input),         sizeof(vorn::pcc_merge_output),
-                                         sizeof(vorn::gamut_merge_input),       sizeof(vorn::gamut_interpolate_input),
-                                         sizeof(vorn::gamut_merge_output),      sizeof(vorn::pcc_merge_input) - 1,
-                                         sizeof(vorn::gamut_merge_output) + 1, 1};
+  static const std::uint32_t kSizes[] = {
+      sizeof(vorn::pcc_merge_input),        sizeof(vorn::pcc_merge_output),
+      sizeof(vorn::gamut_merge_input),      sizeof(vorn::gamut_interpolate_input),
+      sizeof(vorn::gamut_merge_output),     sizeof(vorn::pcc_merge_input) - 1,
+      sizeof(vorn::gamut_merge_output) + 1, 1};
   const std::uint8_t choice = in.Read<std::uint8_t>();
   if (choice < 0xF0) return kSizes[choice % (sizeof(kSizes) / sizeof(kSizes[0]))];
   return in.Read<std::uint16_t>();  // anything small
@@ -37,15 +38,18 @@ inline void FillStruct(FuzzInput& in, std::uint8_t* bytes, size_t size) {
     }
   } else if (size == sizeof(vorn::pcc_merge_input)) {
     auto* request = reinterpret_cast<vorn::pcc_merge_input*>(bytes);
-    for (auto& channel : request->pcc_left.coeff) for (double& c : channel) c = in.Read<double>();
-    for (auto& channel : request->pcc_right.coeff) for (double& c : channel) c = in.Read<double>();
+    for (auto& channel : request->pcc_left.coeff)
+      for (double& c : channel) c = in.Read<double>();
+    for (auto& channel : request->pcc_right.coeff)
+      for (double& c : channel) c = in.Read<double>();
   } else if (size == sizeof(vorn::gamut_merge_output)) {
     FillLut(in, reinterpret_cast<vorn::gamut_merge_output*>(bytes)->gamut_info_out);
   } else if (size != sizeof(vorn::pcc_merge_output)) {
     for (size_t i = 0; i < size; ++i) bytes[i] = in.Read<std::uint8_t>();
   }
   if (size >= sizeof(std::uint32_t)) {
-    const std::uint32_t version = (flags & 1) ? in.Read<std::uint32_t>() : static_cast<std::uint32_t>(size);
+    const std::uint32_t version =
+        (flags & 1) ? in.Read<std::uint32_t>() : static_cast<std::uint32_t>(size);
     std::memcpy(bytes, &version, sizeof(version));
   }
 }
@@ -74,19 +78,24 @@ class Buffer {
 
 // Where a request's right LUT keeps its count, or none for other structs.
 inline bool RightCount(const Buffer& request, std::uint32_t& count) {
-  if (request.size() != sizeof(vorn::gamut_merge_input) && request.size() != sizeof(vorn::gamut_interpolate_input)) {
+  if (request.size() != sizeof(vorn::gamut_merge_input) &&
+      request.size() != sizeof(vorn::gamut_interpolate_input)) {
     return false;
   }
-  count = reinterpret_cast<const vorn::gamut_merge_input*>(request.data())->gamut_info_right.num_entries;
+  count = reinterpret_cast<const vorn::gamut_merge_input*>(request.data())
+              ->gamut_info_right.num_entries;
   return true;
 }
 
 // A reply the library refused to touch, or one a gamut merge stopped
 // part-way through (its count written, nothing from there on).
-inline bool UntouchedOrPartialMerge(const Buffer& before, const Buffer& after, const Buffer& request, bool merge) {
+inline bool UntouchedOrPartialMerge(const Buffer& before, const Buffer& after,
+                                    const Buffer& request, bool merge) {
   if (before == after) return true;
   std::uint32_t right_count = 0;
-  if (!merge || after.size() != sizeof(vorn::gamut_merge_output) || !RightCount(request, right_count)) return false;
+  if (!merge || after.size() != sizeof(vorn::gamut_merge_output) ||
+      !RightCount(request, right_count))
+    return false;
   const auto& b = reinterpret_cast<const vorn::gamut_merge_output*>(before.data())->gamut_info_out;
   const auto& a = reinterpret_cast<const vorn::gamut_merge_output*>(after.data())->gamut_info_out;
   return IsPartialMerge(b, a, right_count);

@@ -32,15 +32,16 @@ struct HostPayload {
   HostPayload(FuzzInput& in, std::uint32_t element_size, std::uint8_t shape)
       : bytes(static_cast<size_t>(element_size) * (shape % 3)) {
     const int count = shape % 3;  // 0, 1 or 2 elements
-    for (int i = 0; i < count; ++i) vorn_fuzz::FillStruct(in, bytes.data() + i * element_size, element_size);
+    for (int i = 0; i < count; ++i)
+      vorn_fuzz::FillStruct(in, bytes.data() + i * element_size, element_size);
     const bool null_buffer = (shape & 0x18) == 0x18;
     payload.Describe(element_size, null_buffer ? nullptr : bytes.data(), count, shape & 0x20);
   }
 };
 
 bool IsStatusOfTheWrapper(int status) {
-  return status == vorn::kStatusOk || status == vorn::kStatusInvalid || status == vorn::kStatusNoData ||
-         status == vorn::kStatusUnsupported;
+  return status == vorn::kStatusOk || status == vorn::kStatusInvalid ||
+         status == vorn::kStatusNoData || status == vorn::kStatusUnsupported;
 }
 
 void SetValidation(FuzzInput& in, vorn::VornAlgoIntf& wrapper) {
@@ -50,9 +51,10 @@ void SetValidation(FuzzInput& in, vorn::VornAlgoIntf& wrapper) {
   std::uint8_t value = in.Read<std::uint8_t>();
   kiv::GenericPayload payload;
   const std::uint8_t shape = in.Read<std::uint8_t>();
-  payload.Describe(shape & 0x40 ? shape % 4 : 1, shape & 0x80 ? nullptr : &value, shape & 0x20 ? shape % 3 : 1,
-                   false);
-  Require(IsStatusOfTheWrapper(wrapper.SetParameter(param, payload)), "SetParameter answers a known status");
+  payload.Describe(shape & 0x40 ? shape % 4 : 1, shape & 0x80 ? nullptr : &value,
+                   shape & 0x20 ? shape % 3 : 1, false);
+  Require(IsStatusOfTheWrapper(wrapper.SetParameter(param, payload)),
+          "SetParameter answers a known status");
 }
 
 }  // namespace
@@ -81,9 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   Require(IsStatusOfTheWrapper(status), "ProcessOps answers a known status");
   if (!initialised || null_out) Require(status == vorn::kStatusInvalid, "refused before dispatch");
   const bool supported = op >= vorn::kAlgoOpPccMerge && op <= vorn::kAlgoOpGamutInterpolate;
-  if (initialised && !null_out && !supported) Require(status == vorn::kStatusUnsupported, "unknown code is -95");
+  if (initialised && !null_out && !supported)
+    Require(status == vorn::kStatusUnsupported, "unknown code is -95");
   Require(request.bytes == request_before, "the request is only read");
-  Require(vorn_fuzz::VersionWord(reply.bytes) == vorn_fuzz::VersionWord(reply_before), "the reply's version is kept");
+  Require(vorn_fuzz::VersionWord(reply.bytes) == vorn_fuzz::VersionWord(reply_before),
+          "the reply's version is kept");
   if (status != vorn::kStatusOk) {
     Require(vorn_fuzz::UntouchedOrPartialMerge(reply_before, reply.bytes, request.bytes,
                                                op == vorn::kAlgoOpGamutMerge),

@@ -173,7 +173,8 @@ __attribute__((noinline, cold)) void RecordNoTetrahedron(MergeStop& stop) noexce
   stop.tetrahedron = gamut::kNoTetrahedron;
 }
 
-__attribute__((noinline, cold)) void RecordMissingVertex(MergeStop& stop, int tetrahedron, int vertex,
+__attribute__((noinline, cold)) void RecordMissingVertex(MergeStop& stop, int tetrahedron,
+                                                         int vertex,
                                                          const int (&cell)[kAxisCount]) noexcept {
   stop.tetrahedron = tetrahedron;
   stop.vertex = vertex;

@@ -34,6 +34,7 @@ constexpr bool IsTransposeOf(const double (&a)[kFactorElements],
 // p1(x3), p2(x1), p2(x2), p2(x3), p1(x1)p1(x2), p1(x2)p1(x3), p1(x1)p1(x3),
 // p1(x1)p1(x2)p1(x3), with p1(t) = √3(2t − 1) and p2(t) = √5(6t² − 6t + 1).
 // For example x1² = 1/3 + p1(x1)/(2√3) + p2(x1)/(6√5).
+// clang-format off
 extern constexpr double kCholeskyLValues[kFactorElements] = {
     // 1
     kOne, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -59,9 +60,11 @@ extern constexpr double kCholeskyLValues[kFactorElements] = {
     kEighth, kLinearQuarter, kLinearQuarter, kLinearQuarter, 0, 0, 0,
     kTwentyFourth, kTwentyFourth, kTwentyFourth, kTriple,
 };
+// clang-format on
 
 // Lᵀ: row j holds column j of L. Row 0 is the first column of L, which is
 // row 0 of the Gram matrix (the integrals of the terms) as rounded above.
+// clang-format off
 extern constexpr double kCholeskyLTValues[kFactorElements] = {
     kOne, kHalf, kHalf, kHalf, kThird, kThird, kThird, kQuarter, kQuarter, kQuarter, kEighth,
     0, kLinear, 0, 0, kLinear, 0, 0, kLinearHalf, 0, kLinearHalf, kLinearQuarter,
@@ -75,6 +78,7 @@ extern constexpr double kCholeskyLTValues[kFactorElements] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, kTwelfth, kTwentyFourth,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kTriple,
 };
+// clang-format on
 
 static_assert(IsTransposeOf(kCholeskyLTValues, kCholeskyLValues),
               "the two factor tables must be transposes of each other");

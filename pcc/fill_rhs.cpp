@@ -131,7 +131,7 @@ __attribute__((always_inline)) inline double ProductMoment(const double (&q)[kPc
 
 // Writes the 33 moments into out, which FillRHS allocated before the call.
 VORN_HOT_KERNEL void ComputeMoments(const pcc_coeff_data& left, const pcc_coeff_data& right,
-                                   double* out) noexcept {
+                                    double* out) noexcept {
   const auto& q = left.coeff;
 
   double nu0[kPairShiftsPadded];

@@ -123,8 +123,7 @@ constexpr char kAllocationsNote[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return vorn_bench::RunWithPeerRatios(
-      argc, argv, {kAllocationsNote},
-      {{"quadrature pair merge / AssimilatePair, per call", "BM_QuadratureAssimilatePair",
-        "BM_AssimilatePair", 1.0}});
+  return vorn_bench::RunWithPeerRatios(argc, argv, {kAllocationsNote},
+                                       {{"quadrature pair merge / AssimilatePair, per call",
+                                         "BM_QuadratureAssimilatePair", "BM_AssimilatePair", 1.0}});
 }

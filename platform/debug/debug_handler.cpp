@@ -22,7 +22,8 @@ std::string Format(const char* format, va_list ap) {
   return text;
 }
 
-void PrintLine(const char* level, const char* format, va_list ap) __attribute__((format(printf, 2, 0)));
+void PrintLine(const char* level, const char* format, va_list ap)
+    __attribute__((format(printf, 2, 0)));
 
 void PrintLine(const char* level, const char* format, va_list ap) {
   std::fprintf(stderr, "[debug %s] %s\n", level, Format(format, ap).c_str());
@@ -38,27 +39,49 @@ void PrintLine(const char* level, const char* format, va_list ap) {
   call;                             \
   va_end(ap)
 
-void StderrDebugHandler::PrintError(const char* format, ...) { VORN_FORWARD_VARIADIC(PrintLine("error", format, ap)); }
-void StderrDebugHandler::PrintWarning(const char* format, ...) { VORN_FORWARD_VARIADIC(PrintLine("warning", format, ap)); }
-void StderrDebugHandler::PrintInfo(const char* format, ...) { VORN_FORWARD_VARIADIC(PrintLine("info", format, ap)); }
-void StderrDebugHandler::PrintDebug(const char* format, ...) { VORN_FORWARD_VARIADIC(PrintLine("debug", format, ap)); }
-void StderrDebugHandler::PrintVerbose(const char* format, ...) { VORN_FORWARD_VARIADIC(PrintLine("verbose", format, ap)); }
+void StderrDebugHandler::PrintError(const char* format, ...) {
+  VORN_FORWARD_VARIADIC(PrintLine("error", format, ap));
+}
+void StderrDebugHandler::PrintWarning(const char* format, ...) {
+  VORN_FORWARD_VARIADIC(PrintLine("warning", format, ap));
+}
+void StderrDebugHandler::PrintInfo(const char* format, ...) {
+  VORN_FORWARD_VARIADIC(PrintLine("info", format, ap));
+}
+void StderrDebugHandler::PrintDebug(const char* format, ...) {
+  VORN_FORWARD_VARIADIC(PrintLine("debug", format, ap));
+}
+void StderrDebugHandler::PrintVerbose(const char* format, ...) {
+  VORN_FORWARD_VARIADIC(PrintLine("verbose", format, ap));
+}
 
-void StderrDebugHandler::ScopeEnter(const char* class_name, const char* function_name, const char* extra) {
+void StderrDebugHandler::ScopeEnter(const char* class_name, const char* function_name,
+                                    const char* extra) {
   std::fprintf(stderr, "[debug scope] > %s::%s %s\n", class_name, function_name, extra);
 }
 
 void StderrDebugHandler::ScopeExit() { std::fprintf(stderr, "[debug scope] <\n"); }
 
-void RecordingDebugHandler::PrintError(const char* format, ...) { VORN_FORWARD_VARIADIC(Record("PrintError", format, ap)); }
-void RecordingDebugHandler::PrintWarning(const char* format, ...) { VORN_FORWARD_VARIADIC(Record("PrintWarning", format, ap)); }
-void RecordingDebugHandler::PrintInfo(const char* format, ...) { VORN_FORWARD_VARIADIC(Record("PrintInfo", format, ap)); }
-void RecordingDebugHandler::PrintDebug(const char* format, ...) { VORN_FORWARD_VARIADIC(Record("PrintDebug", format, ap)); }
-void RecordingDebugHandler::PrintVerbose(const char* format, ...) { VORN_FORWARD_VARIADIC(Record("PrintVerbose", format, ap)); }
+void RecordingDebugHandler::PrintError(const char* format, ...) {
+  VORN_FORWARD_VARIADIC(Record("PrintError", format, ap));
+}
+void RecordingDebugHandler::PrintWarning(const char* format, ...) {
+  VORN_FORWARD_VARIADIC(Record("PrintWarning", format, ap));
+}
+void RecordingDebugHandler::PrintInfo(const char* format, ...) {
+  VORN_FORWARD_VARIADIC(Record("PrintInfo", format, ap));
+}
+void RecordingDebugHandler::PrintDebug(const char* format, ...) {
+  VORN_FORWARD_VARIADIC(Record("PrintDebug", format, ap));
+}
+void RecordingDebugHandler::PrintVerbose(const char* format, ...) {
+  VORN_FORWARD_VARIADIC(Record("PrintVerbose", format, ap));
+}
 
 #undef VORN_FORWARD_VARIADIC
 
-void RecordingDebugHandler::ScopeEnter(const char* class_name, const char* function_name, const char* extra) {
+void RecordingDebugHandler::ScopeEnter(const char* class_name, const char* function_name,
+                                       const char* extra) {
   Call call;
   call.operation = "ScopeEnter";
   call.class_name = class_name;

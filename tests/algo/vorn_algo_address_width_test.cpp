@@ -21,12 +21,15 @@ constexpr std::uint64_t kHighHalf = 0xDEADBEEF00000000ull;
 class vorn_algo_address_width_test : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (sizeof(void*) == 8) GTEST_SKIP() << "a 64-bit address has no ignored high half; shown in the ARM run";
+    if (sizeof(void*) == 8)
+      GTEST_SKIP() << "a 64-bit address has no ignored high half; shown in the ARM run";
   }
   ScopedLogLevel level_{"1"};
 };
 
-std::string NullStructLine() { return Error("VersionCheck", 40, "Invalid params : p " + PointerText(nullptr)); }
+std::string NullStructLine() {
+  return Error("VersionCheck", 40, "Invalid params : p " + PointerText(nullptr));
+}
 
 TEST_F(vorn_algo_address_width_test, a_zero_low_half_is_a_missing_struct) {
   auto algo = InitialisedAlgo();
@@ -53,7 +56,8 @@ TEST_F(vorn_algo_address_width_test, a_zero_low_half_is_a_missing_struct) {
       (in_request ? c.in : c.out).payload = kHighHalf;
       vorn_test::LogCapture log;
       EXPECT_EQ(algo->ProcessOps(c.op, c.in, &c.out), vorn::kStatusInvalid) << "op " << c.op;
-      EXPECT_EQ(Rendered(log), Lines{NullStructLine()}) << "op " << c.op << " in request " << in_request;
+      EXPECT_EQ(Rendered(log), Lines{NullStructLine()})
+          << "op " << c.op << " in request " << in_request;
     }
   }
   EXPECT_TRUE(SameBytes(*pcc_reply, *pcc_reply_before));
@@ -79,7 +83,8 @@ TEST_F(vorn_algo_address_width_test, a_high_half_beside_a_valid_address_is_ignor
   for (const Case& c : cases) {
     Block plain_reply(c.reply_size, c.reply_size);
     VornYatPayload plain_out = DescriptorOf(plain_reply.data(), c.reply_size);
-    ASSERT_EQ(algo->ProcessOps(c.op, DescriptorOf(c.request, c.request_size), &plain_out), vorn::kStatusOk);
+    ASSERT_EQ(algo->ProcessOps(c.op, DescriptorOf(c.request, c.request_size), &plain_out),
+              vorn::kStatusOk);
 
     Block reply(c.reply_size, c.reply_size);
     VornYatPayload in = DescriptorOf(c.request, c.request_size);

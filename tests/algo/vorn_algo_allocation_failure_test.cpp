@@ -86,10 +86,10 @@ class RoadHead {
   }
 
   int Send(Request request, HostBuffers& buffers) {
-    return request == Request::kPccMerge ? Send(vorn::kOpPccMerge, vorn::kAlgoOpPccMerge, *buffers.pcc,
-                                                *buffers.pcc_reply)
-                                         : Send(vorn::kOpGamutMerge, vorn::kAlgoOpGamutMerge, *buffers.gamut,
-                                                *buffers.gamut_reply);
+    return request == Request::kPccMerge
+               ? Send(vorn::kOpPccMerge, vorn::kAlgoOpPccMerge, *buffers.pcc, *buffers.pcc_reply)
+               : Send(vorn::kOpGamutMerge, vorn::kAlgoOpGamutMerge, *buffers.gamut,
+                      *buffers.gamut_reply);
   }
 
  private:
@@ -135,8 +135,8 @@ constexpr RoadRequest kRoadRequests[] = {
 
 std::string NameOf(const RoadRequest& c) {
   return std::string(c.road == Road::kInner ? "VornAlgo" : "VornAlgoWrapper") +
-         (c.request == Request::kPccMerge ? " PCC merge" : " stopping gamut merge") + " at log level " +
-         c.log_level;
+         (c.request == Request::kPccMerge ? " PCC merge" : " stopping gamut merge") +
+         " at log level " + c.log_level;
 }
 
 // The PCC reply as the entry point itself writes it.
@@ -149,7 +149,8 @@ std::unique_ptr<vorn::pcc_merge_output> ExpectedPccReply(const HostBuffers& buff
 // A PCC merge sent from another thread, which takes the object's locks at
 // once; a lock left held would block it, and the test program stops.
 int SendFromAnotherThread(RoadHead& head, HostBuffers& buffers) {
-  auto status = std::async(std::launch::async, [&] { return head.Send(Request::kPccMerge, buffers); });
+  auto status =
+      std::async(std::launch::async, [&] { return head.Send(Request::kPccMerge, buffers); });
   if (status.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
     std::fprintf(stderr, "a lock of the object is still held after the failed request\n");
     std::_Exit(1);  // the blocked thread could never be joined
@@ -170,7 +171,8 @@ TEST(vorn_algo_allocation_failure_test, each_request_allocates_a_fixed_count_and
   }
 }
 
-TEST(vorn_algo_allocation_failure_test, a_refused_allocation_reaches_the_caller_and_the_object_stays_usable) {
+TEST(vorn_algo_allocation_failure_test,
+     a_refused_allocation_reaches_the_caller_and_the_object_stays_usable) {
   for (const RoadRequest& c : kRoadRequests) {
     for (long refused = 1; refused <= c.allocations; ++refused) {
       SCOPED_TRACE(NameOf(c) + ", allocation " + std::to_string(refused));

@@ -49,7 +49,8 @@ class OverlapCountingHandler : public display::DebugHandler {
 
 class ScopedHandler {
  public:
-  explicit ScopedHandler(display::DebugHandler* handler) : previous_(display::DebugHandler::debug_handler_) {
+  explicit ScopedHandler(display::DebugHandler* handler)
+      : previous_(display::DebugHandler::debug_handler_) {
     display::DebugHandler::debug_handler_ = handler;
   }
   ~ScopedHandler() { display::DebugHandler::debug_handler_ = previous_; }
@@ -71,7 +72,9 @@ struct Request {
 struct Answer {
   int status;
   std::vector<std::uint8_t> reply;
-  bool operator==(const Answer& other) const { return status == other.status && reply == other.reply; }
+  bool operator==(const Answer& other) const {
+    return status == other.status && reply == other.reply;
+  }
 };
 
 Answer Ask(vorn::VornAlgo& algo, const Request& r) {
@@ -89,7 +92,8 @@ class vorn_algo_concurrency_test : public ::testing::Test {
     blend_ = GamutInterpolateRequest(0.35);
     requests_ = {
         {vorn::kOpPccMerge, pcc_.get(), kPccRequestSize, kPccReplySize, kPccReplySize},
-        {vorn::kOpGamutInterpolate, blend_.get(), kGamutInterpolateRequestSize, kGamutReplySize, kGamutReplySize},
+        {vorn::kOpGamutInterpolate, blend_.get(), kGamutInterpolateRequestSize, kGamutReplySize,
+         kGamutReplySize},
         {vorn::kOpGamutMergeWithValidation, merge_.get(), kGamutMergeRequestSize, kGamutReplySize,
          kGamutReplySize},
         {vorn::kOpGamutMerge, merge_.get(), kGamutMergeRequestSize, kGamutReplySize, 0},  // refused

@@ -36,7 +36,8 @@ constexpr std::uint32_t kGamutReplySize = sizeof(vorn::gamut_merge_output);
 
 // A descriptor as a host fills it for an operation: version 24, prop 0.
 inline VornYatPayload DescriptorOf(const void* address, std::uint32_t len) {
-  return {vorn::kYatPayloadVersion, len, 0, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address))};
+  return {vorn::kYatPayloadVersion, len, 0,
+          static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address))};
 }
 template <typename Struct>
 VornYatPayload DescriptorOf(Struct& data) {
@@ -66,8 +67,12 @@ std::unique_ptr<Reply> PresetReply(std::uint8_t seed = 0x5A) {
   reply->version = sizeof(Reply);
   return reply;
 }
-inline std::unique_ptr<vorn::pcc_merge_output> PccReply() { return PresetReply<vorn::pcc_merge_output>(); }
-inline std::unique_ptr<vorn::gamut_merge_output> GamutReply() { return PresetReply<vorn::gamut_merge_output>(); }
+inline std::unique_ptr<vorn::pcc_merge_output> PccReply() {
+  return PresetReply<vorn::pcc_merge_output>();
+}
+inline std::unique_ptr<vorn::gamut_merge_output> GamutReply() {
+  return PresetReply<vorn::gamut_merge_output>();
+}
 
 // Two sets with every coefficient in use; the reserved bytes carry a pattern.
 inline std::unique_ptr<vorn::pcc_merge_input> PccRequest() {
@@ -99,9 +104,8 @@ inline std::unique_ptr<vorn::gamut_merge_input> GamutMergeRequest(float left_gam
   return request;
 }
 
-inline std::unique_ptr<vorn::gamut_interpolate_input> GamutInterpolateRequest(double weight,
-                                                                              float left_gamma = 2.2f,
-                                                                              float right_gamma = 0.6f) {
+inline std::unique_ptr<vorn::gamut_interpolate_input> GamutInterpolateRequest(
+    double weight, float left_gamma = 2.2f, float right_gamma = 0.6f) {
   auto request = std::make_unique<vorn::gamut_interpolate_input>();
   FillPattern(request.get(), sizeof(*request), 0x22);
   request->version = kGamutInterpolateRequestSize;
@@ -140,8 +144,8 @@ class Block {
 // How a log line must read: "<priority> <tag> <class>::<function>():<line> <text>".
 inline std::string Line(int prio, const char* class_name, const char* function, int line,
                         const std::string& text) {
-  return std::to_string(prio) + " KIV " + class_name + "::" + function + "():" + std::to_string(line) + " " +
-         text;
+  return std::to_string(prio) + " KIV " + class_name + "::" + function +
+         "():" + std::to_string(line) + " " + text;
 }
 inline std::string Error(const char* function, int line, const std::string& text) {
   return Line(6, "VornAlgo", function, line, text);

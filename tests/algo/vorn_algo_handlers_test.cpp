@@ -35,8 +35,8 @@ struct Member {
 };
 
 const Member kMembers[] = {
-    {"ProcessPccMerge", vorn::kOpPccMerge, &VornAlgo::ProcessPccMerge, kPccRequestSize, kPccReplySize, 126,
-     "len of Input params"},
+    {"ProcessPccMerge", vorn::kOpPccMerge, &VornAlgo::ProcessPccMerge, kPccRequestSize,
+     kPccReplySize, 126, "len of Input params"},
     {"ProcessGamutMerge", vorn::kOpGamutMerge, &VornAlgo::ProcessGamutMerge, kGamutMergeRequestSize,
      kGamutReplySize, 156, "len of input params"},
     {"ProcessGamutInterpolate", vorn::kOpGamutInterpolate, &VornAlgo::ProcessGamutInterpolate,
@@ -51,11 +51,13 @@ bool IsInterpolate(const Member& m) { return m.op == vorn::kOpGamutInterpolate; 
 std::string LengthLine(const Member& m, std::uint32_t in_len, std::uint32_t out_len) {
   return Error(m.function, m.length_line,
                std::string(m.length_text) + " exp " + std::to_string(m.request_size) + " act " +
-                   std::to_string(in_len) + " output exp " + std::to_string(m.reply_size) + " act " +
-                   std::to_string(out_len));
+                   std::to_string(in_len) + " output exp " + std::to_string(m.reply_size) +
+                   " act " + std::to_string(out_len));
 }
 
-std::string NullStructLine() { return Error("VersionCheck", 40, "Invalid params : p " + PointerText(nullptr)); }
+std::string NullStructLine() {
+  return Error("VersionCheck", 40, "Invalid params : p " + PointerText(nullptr));
+}
 
 std::string VersionLine(std::uint32_t expected, std::uint32_t actual) {
   return Error("VersionCheck", 45,
@@ -87,7 +89,8 @@ Outcome RunHandler(const Member& m, const Shape& s) {
   VornAlgo algo;
   vorn_test::LogCapture log;
   const int status = (algo.*m.handler)(in, &out);
-  return {status, Rendered(log), request.bytes() == request_before && reply.bytes() == reply_before};
+  return {status, Rendered(log),
+          request.bytes() == request_before && reply.bytes() == reply_before};
 }
 
 class vorn_algo_handlers_test : public ::testing::Test {
@@ -101,7 +104,8 @@ TEST_F(vorn_algo_handlers_test, a_wrong_length_is_reported_once_with_both_pairs)
   for (const Member& m : kMembers) {
     const std::uint32_t in_ok = m.request_size, out_ok = m.reply_size;
     const std::uint32_t pairs[][2] = {
-        {in_ok, out_ok - 1}, {in_ok + 1, out_ok}, {in_ok - 4, out_ok + 4}, {0, 0}, {out_ok, in_ok}, {in_ok, in_ok},
+        {in_ok, out_ok - 1}, {in_ok + 1, out_ok}, {in_ok - 4, out_ok + 4}, {0, 0},
+        {out_ok, in_ok},     {in_ok, in_ok},
     };
     for (const auto& pair : pairs) {
       const Outcome o = RunHandler(m, {pair[0], pair[1], 1, 2, true, true});
@@ -117,13 +121,14 @@ TEST_F(vorn_algo_handlers_test, a_missing_struct_is_refused) {
   };
   for (const Member& m : kMembers) {
     for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
-      const Outcome o = RunHandler(m, {m.request_size, m.reply_size, m.request_size, m.reply_size, c.request_null,
-                                c.reply_null});
+      const Outcome o = RunHandler(m, {m.request_size, m.reply_size, m.request_size, m.reply_size,
+                                       c.request_null, c.reply_null});
       EXPECT_EQ(o.status, vorn::kStatusInvalid) << m.function;
       // The interpolation tests both whole addresses before VersionCheck sees either.
       const Lines expected =
-          IsInterpolate(m) ? Lines{Error(m.function, 228, "input payload and/or output payload is null")}
-                           : Lines{NullStructLine()};
+          IsInterpolate(m)
+              ? Lines{Error(m.function, 228, "input payload and/or output payload is null")}
+              : Lines{NullStructLine()};
       EXPECT_EQ(o.lines, expected) << m.function << " request null " << c.request_null;
       EXPECT_TRUE(o.untouched) << m.function;
     }
@@ -135,7 +140,8 @@ TEST_F(vorn_algo_handlers_test, a_missing_struct_is_refused) {
 TEST_F(vorn_algo_handlers_test, the_reply_version_must_be_preset) {
   for (const Member& m : kMembers) {
     for (const std::uint32_t version : {0u, m.reply_size - 1, m.request_size, 0x7FFFFFFFu}) {
-      const Outcome o = RunHandler(m, {m.request_size, m.reply_size, m.request_size, version, false, false});
+      const Outcome o =
+          RunHandler(m, {m.request_size, m.reply_size, m.request_size, version, false, false});
       EXPECT_EQ(o.status, vorn::kStatusInvalid) << m.function;
       EXPECT_EQ(o.lines, Lines{VersionLine(m.reply_size, version)}) << m.function;
       EXPECT_TRUE(o.untouched) << m.function;
@@ -170,7 +176,8 @@ TEST_F(vorn_algo_handlers_test, a_pcc_merge_writes_what_the_entry_point_writes) 
   const auto request_before = CopyOf(*request);
   auto reply = PccReply();
   auto expected = CopyOf(*reply);
-  const int expected_status = PCCAssimilate::AssimilatePair(request->pcc_left, request->pcc_right, expected->pcc_out);
+  const int expected_status =
+      PCCAssimilate::AssimilatePair(request->pcc_left, request->pcc_right, expected->pcc_out);
 
   VornYatPayload out = DescriptorOf(*reply);
   EXPECT_EQ(algo->ProcessOps(vorn::kOpPccMerge, DescriptorOf(*request), &out), expected_status);
@@ -186,8 +193,8 @@ TEST_F(vorn_algo_handlers_test, a_gamut_merge_writes_what_the_entry_point_writes
   for (const vorn::VornYatOps op : {vorn::kOpGamutMerge, vorn::kOpGamutMergeWithValidation}) {
     auto reply = GamutReply();
     auto expected = CopyOf(*reply);
-    const int expected_status =
-        GamutMerge::Lut3DMerge(request->gamut_info_left, request->gamut_info_right, &expected->gamut_info_out);
+    const int expected_status = GamutMerge::Lut3DMerge(
+        request->gamut_info_left, request->gamut_info_right, &expected->gamut_info_out);
     ASSERT_EQ(expected_status, vorn::kStatusOk);
     VornYatPayload out = DescriptorOf(*reply);
     vorn_test::LogCapture log;
@@ -207,11 +214,12 @@ TEST_F(vorn_algo_handlers_test, an_interpolation_passes_the_weight_unchanged) {
     const auto request_before = CopyOf(*request);
     auto reply = GamutReply();
     auto expected = CopyOf(*reply);
-    const int expected_status = GamutMerge::Lut3DInterpolate(request->gamut_info_left, request->gamut_info_right,
-                                                             &expected->gamut_info_out, weight);
+    const int expected_status = GamutMerge::Lut3DInterpolate(
+        request->gamut_info_left, request->gamut_info_right, &expected->gamut_info_out, weight);
     ASSERT_EQ(expected_status, vorn::kStatusOk);
     VornYatPayload out = DescriptorOf(*reply);
-    EXPECT_EQ(algo->ProcessOps(vorn::kOpGamutInterpolate, DescriptorOf(*request), &out), vorn::kStatusOk);
+    EXPECT_EQ(algo->ProcessOps(vorn::kOpGamutInterpolate, DescriptorOf(*request), &out),
+              vorn::kStatusOk);
     EXPECT_TRUE(SameBytes(*reply, *expected)) << "weight " << weight;
     EXPECT_TRUE(SameBytes(*request, *request_before)) << "weight " << weight;
     replies.push_back(std::move(reply));
@@ -230,10 +238,11 @@ TEST_F(vorn_algo_handlers_test, the_descriptor_version_and_prop_are_ignored) {
     void* data;
     std::uint32_t size;
   };
-  const Request requests[] = {{vorn::kOpPccMerge, pcc.get(), kPccRequestSize},
-                              {vorn::kOpGamutMerge, merge.get(), kGamutMergeRequestSize},
-                              {vorn::kOpGamutInterpolate, blend.get(), kGamutInterpolateRequestSize},
-                              {vorn::kOpGamutMergeWithValidation, merge.get(), kGamutMergeRequestSize}};
+  const Request requests[] = {
+      {vorn::kOpPccMerge, pcc.get(), kPccRequestSize},
+      {vorn::kOpGamutMerge, merge.get(), kGamutMergeRequestSize},
+      {vorn::kOpGamutInterpolate, blend.get(), kGamutInterpolateRequestSize},
+      {vorn::kOpGamutMergeWithValidation, merge.get(), kGamutMergeRequestSize}};
   for (const Request& r : requests) {
     const std::uint32_t reply_size = r.op == vorn::kOpPccMerge ? kPccReplySize : kGamutReplySize;
     Block clean_reply(reply_size, reply_size);
@@ -247,7 +256,8 @@ TEST_F(vorn_algo_handlers_test, the_descriptor_version_and_prop_are_ignored) {
       VornYatPayload out = DescriptorOf(reply.data(), reply_size);
       in.version = out.version = version;
       in.prop = out.prop = 0xFFFFFFFF80000001ull;
-      EXPECT_EQ(algo->ProcessOps(r.op, in, &out), clean_status) << "op " << r.op << " version " << version;
+      EXPECT_EQ(algo->ProcessOps(r.op, in, &out), clean_status)
+          << "op " << r.op << " version " << version;
       EXPECT_EQ(reply.bytes(), clean_reply.bytes()) << "op " << r.op << " version " << version;
     }
   }
@@ -260,7 +270,8 @@ TEST_F(vorn_algo_handlers_test, the_validated_merge_refuses_the_first_defective_
   const std::string right_refused =
       Error("ProcessGamutMergeWithValidation", 206, "check lut3d failed for gamut_info_right");
   const std::string few_entries = GamutError("CheckLut3D", 86, "Invalid num_entries is 5");
-  const std::string flat_grid = GamutError("CheckLut3D", 100, "Invalid validValues[3] = 512, validValues[2] = 512");
+  const std::string flat_grid =
+      GamutError("CheckLut3D", 100, "Invalid validValues[3] = 512, validValues[2] = 512");
   const std::string off_grid = GamutError("CheckLut3D", 129, "rValid 1 gValid 0 bValid 1");
 
   struct Case {
@@ -307,13 +318,15 @@ TEST_F(vorn_algo_handlers_test, the_plain_merge_passes_any_request_to_the_merge)
     int status;
   };
   const Case cases[] = {
-      {"left too short for the validation", [](vorn::gamut_merge_input& r) { r.gamut_info_left.num_entries = 5; },
-       vorn::kStatusOk},
+      {"left too short for the validation",
+       [](vorn::gamut_merge_input& r) { r.gamut_info_left.num_entries = 5; }, vorn::kStatusOk},
       {"right count beyond the record",
        [](vorn::gamut_merge_input& r) { r.gamut_info_right.num_entries = kLut3DEntries + 1; },
        vorn::kStatusInvalid},
       {"left output beyond the value limit",
-       [](vorn::gamut_merge_input& r) { r.gamut_info_left.entries[7].out_b = kLut3DValueLimit + 1; },
+       [](vorn::gamut_merge_input& r) {
+         r.gamut_info_left.entries[7].out_b = kLut3DValueLimit + 1;
+       },
        vorn::kStatusInvalid},
   };
   auto algo = InitialisedAlgo();
@@ -333,7 +346,8 @@ TEST_F(vorn_algo_handlers_test, the_plain_merge_passes_any_request_to_the_merge)
     }
     VornYatPayload out = DescriptorOf(*reply);
     vorn_test::LogCapture log;
-    EXPECT_EQ(algo->ProcessOps(vorn::kOpGamutMerge, DescriptorOf(*request), &out), c.status) << c.name;
+    EXPECT_EQ(algo->ProcessOps(vorn::kOpGamutMerge, DescriptorOf(*request), &out), c.status)
+        << c.name;
     EXPECT_EQ(Rendered(log), expected_lines) << c.name;
     EXPECT_TRUE(SameBytes(*reply, *expected)) << c.name;
   }
@@ -347,8 +361,10 @@ TEST_F(vorn_algo_handlers_test, an_interpolation_the_blend_refuses_answers_its_s
   const auto reply_before = CopyOf(*reply);
   VornYatPayload out = DescriptorOf(*reply);
   vorn_test::LogCapture log;
-  EXPECT_EQ(algo->ProcessOps(vorn::kOpGamutInterpolate, DescriptorOf(*request), &out), vorn::kStatusInvalid);
-  EXPECT_EQ(Rendered(log), Lines{GamutError("MapOutputs", 399, "left 4913 and right 100 gamut entries do not match")});
+  EXPECT_EQ(algo->ProcessOps(vorn::kOpGamutInterpolate, DescriptorOf(*request), &out),
+            vorn::kStatusInvalid);
+  EXPECT_EQ(Rendered(log), Lines{GamutError("MapOutputs", 399,
+                                            "left 4913 and right 100 gamut entries do not match")});
   EXPECT_TRUE(SameBytes(*reply, *reply_before));
 }
 

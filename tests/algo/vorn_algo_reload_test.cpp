@@ -28,11 +28,13 @@ struct LevelCase {
 };
 
 // The values and the levels they give at load.
+// clang-format off
 const LevelCase kLevels[] = {
     {nullptr, 1}, {"", 1},     {"0", 0},     {"1", 1},    {"2", 2},   {"3", 1},
     {"10", 1},    {"-1", 1},   {" 2", 2},    {"+2", 2},   {"2abc", 2}, {"abc", 0},
     {"0x2", 0},   {"\t\n1", 1}, {"-0", 0},   {"4294967298", 1}, {"99999999999999999999", 1},
 };
+// clang-format on
 
 void SetProperty(const char* value) {
   if (value != nullptr) {
@@ -42,7 +44,9 @@ void SetProperty(const char* value) {
   }
 }
 
-std::string Printable(const char* value) { return value ? "\"" + std::string(value) + "\"" : "(unset)"; }
+std::string Printable(const char* value) {
+  return value ? "\"" + std::string(value) + "\"" : "(unset)";
+}
 
 // One load of the library, closed and proven unloaded at the end.
 class LoadedLibrary {
@@ -55,7 +59,9 @@ class LoadedLibrary {
   LoadedLibrary& operator=(const LoadedLibrary&) = delete;
 
   bool loaded() const { return handle_ != nullptr; }
-  Factory factory() const { return reinterpret_cast<Factory>(dlsym(handle_, "GetVornAlgoInterface")); }
+  Factory factory() const {
+    return reinterpret_cast<Factory>(dlsym(handle_, "GetVornAlgoInterface"));
+  }
 
   // Closes the library; true when it is really gone from the process.
   bool Unload() {
@@ -99,7 +105,8 @@ Lines Observe(Factory factory) {
   }
   // The line of the refused request is an error and is always written; its
   // address differs from call to call, so it is checked here and dropped.
-  const std::string refused = "6 KIV VornAlgo::ProcessOps():106 Invalid params init_done_ 0 output " + PointerText(&out);
+  const std::string refused =
+      "6 KIV VornAlgo::ProcessOps():106 Invalid params init_done_ 0 output " + PointerText(&out);
   EXPECT_FALSE(lines.empty());
   if (!lines.empty()) {
     EXPECT_EQ(lines.back(), refused);
@@ -135,7 +142,8 @@ TEST_F(vorn_algo_reload_test, each_load_takes_the_level_the_property_has_then) {
     // A change while loaded is not seen.
     SetProperty(c.level == 2 ? "0" : "2");
     EXPECT_EQ(Observe(factory), Expected(c.level)) << Printable(c.value) << " then changed";
-    ASSERT_TRUE(library.Unload()) << "libvorn-algo stays loaded after dlclose, so a reload would keep the old level";
+    ASSERT_TRUE(library.Unload())
+        << "libvorn-algo stays loaded after dlclose, so a reload would keep the old level";
   }
 }
 

@@ -31,11 +31,13 @@ std::string UnsupportedOpText(int code) {
 }
 
 std::string ProcessOpsRefused(int init_done, const void* out) {
-  return Error("ProcessOps", 106, "Invalid params init_done_ " + std::to_string(init_done) + " output " +
-                                      PointerText(out));
+  return Error(
+      "ProcessOps", 106,
+      "Invalid params init_done_ " + std::to_string(init_done) + " output " + PointerText(out));
 }
 
-VornYatPayload PropertyDescriptor(std::uint32_t version, std::int32_t id, std::uint32_t high_bytes) {
+VornYatPayload PropertyDescriptor(std::uint32_t version, std::int32_t id,
+                                  std::uint32_t high_bytes) {
   VornYatPayload p{};
   p.version = version;
   p.prop = (std::uint64_t{high_bytes} << 32) | static_cast<std::uint32_t>(id);
@@ -47,9 +49,12 @@ TEST(vorn_algo_test, factory_serves_only_version_2_0) {
     int major, minor;
     bool served;
   };
-  const Case cases[] = {{2, 0, true},  {2, 1, false},      {1, 0, false},       {3, 0, false},
-                        {0, 0, false}, {-2, 0, false},     {2, -1, false},      {0, 2, false},
-                        {INT_MIN, 0, false}, {2 + (1 << 16), 0, false}, {2, INT_MAX, false}};
+  const Case cases[] = {{2, 0, true},        {2, 1, false},
+                        {1, 0, false},       {3, 0, false},
+                        {0, 0, false},       {-2, 0, false},
+                        {2, -1, false},      {0, 2, false},
+                        {INT_MIN, 0, false}, {2 + (1 << 16), 0, false},
+                        {2, INT_MAX, false}};
   for (const Case& c : cases) {
     std::unique_ptr<vorn::VornAlgoInterface> algo(GetVornAlgoInterface(c.major, c.minor));
     EXPECT_EQ(algo != nullptr, c.served) << c.major << "." << c.minor;
@@ -71,7 +76,8 @@ TEST(vorn_algo_test, each_object_is_new_and_keeps_its_own_state) {
   auto reply = PccReply();
   VornYatPayload out = DescriptorOf(*reply);
   vorn_test::LogCapture log;
-  EXPECT_EQ(first->ProcessOps(vorn::kOpPccMerge, DescriptorOf(*request), &out), vorn::kStatusInvalid);
+  EXPECT_EQ(first->ProcessOps(vorn::kOpPccMerge, DescriptorOf(*request), &out),
+            vorn::kStatusInvalid);
   EXPECT_EQ(Rendered(log), Lines{ProcessOpsRefused(0, &out)});
   EXPECT_EQ(second->ProcessOps(vorn::kOpPccMerge, DescriptorOf(*request), &out), vorn::kStatusOk);
 }
@@ -192,9 +198,15 @@ TEST(vorn_algo_test, the_entry_line_comes_first_whatever_the_outcome) {
        true,
        2,
        &short_out,
-       {Error("ProcessPccMerge", 126, "len of Input params exp 552 act 552 output exp 280 act 279")},
+       {Error("ProcessPccMerge", 126,
+              "len of Input params exp 552 act 552 output exp 280 act 279")},
        vorn::kStatusInvalid},
-      {"merged", true, 2, &out, {Info("ProcessPccMerge", 144, "PCC Merge result: 0")}, vorn::kStatusOk},
+      {"merged",
+       true,
+       2,
+       &out,
+       {Info("ProcessPccMerge", 144, "PCC Merge result: 0")},
+       vorn::kStatusOk},
   };
   for (const Case& c : cases) {
     VornAlgo algo;
@@ -220,16 +232,19 @@ TEST(vorn_algo_test, every_property_id_is_unsupported) {
       VornYatPayload get = PropertyDescriptor(24, id, high_bytes);
       const VornYatPayload get_before = get;
       EXPECT_EQ(algo->GetProperty(&get), vorn::kStatusInvalid);
-      EXPECT_EQ(std::memcmp(&get, &get_before, sizeof(get)), 0) << "the descriptor is never written";
+      EXPECT_EQ(std::memcmp(&get, &get_before, sizeof(get)), 0)
+          << "the descriptor is never written";
 
       const Calls calls = debug.calls();
       ASSERT_EQ(calls.size(), 2u);
       EXPECT_EQ(calls[0].operation, "PrintError");
       EXPECT_EQ(calls[0].format, "VornAlgo::%s: Unsupported SetProperty prop %d");
-      EXPECT_EQ(calls[0].text, "VornAlgo::SetProperty: Unsupported SetProperty prop " + std::to_string(id));
+      EXPECT_EQ(calls[0].text,
+                "VornAlgo::SetProperty: Unsupported SetProperty prop " + std::to_string(id));
       EXPECT_EQ(calls[1].operation, "PrintError");
       EXPECT_EQ(calls[1].format, "VornAlgo::%s: Unsupported GetProperty prop %d");
-      EXPECT_EQ(calls[1].text, "VornAlgo::GetProperty: Unsupported GetProperty prop " + std::to_string(id));
+      EXPECT_EQ(calls[1].text,
+                "VornAlgo::GetProperty: Unsupported GetProperty prop " + std::to_string(id));
       EXPECT_EQ(Rendered(log), Lines{});
     }
   }
@@ -254,11 +269,11 @@ TEST(vorn_algo_test, property_requests_need_init_and_descriptor_version_24) {
     const std::string version = std::to_string(c.version);
     EXPECT_EQ(Rendered(log),
               (Lines{Error("SetProperty", 70,
-                           "Invalid params: init_done_ " + init_done + ", actual version " + version +
-                               " exp version 24"),
+                           "Invalid params: init_done_ " + init_done + ", actual version " +
+                               version + " exp version 24"),
                      Error("GetProperty", 88,
-                           "Invalid params: init_done_ " + init_done + ", payload, actual version " + version +
-                               " exp version 24")}))
+                           "Invalid params: init_done_ " + init_done +
+                               ", payload, actual version " + version + " exp version 24")}))
         << "init " << c.init << " version " << c.version;
   }
   EXPECT_EQ(debug.calls().size(), 0u);
@@ -271,9 +286,10 @@ TEST(vorn_algo_test, a_null_property_descriptor_reads_as_version_0) {
     if (init) algo.Init("");
     vorn_test::LogCapture log;
     EXPECT_EQ(algo.GetProperty(nullptr), vorn::kStatusInvalid);
-    EXPECT_EQ(Rendered(log), Lines{Error("GetProperty", 88,
-                                         std::string("Invalid params: init_done_ ") + (init ? "1" : "0") +
-                                             ", payload, actual version 0 exp version 24")});
+    EXPECT_EQ(Rendered(log),
+              Lines{Error("GetProperty", 88,
+                          std::string("Invalid params: init_done_ ") + (init ? "1" : "0") +
+                              ", payload, actual version 0 exp version 24")});
   }
   EXPECT_EQ(debug.calls().size(), 0u);
 }

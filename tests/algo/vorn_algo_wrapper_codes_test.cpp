@@ -30,7 +30,8 @@ struct HostBuffers {
   std::unique_ptr<vorn::pcc_merge_input> pcc_in = HostStruct<vorn::pcc_merge_input>();
   std::unique_ptr<vorn::pcc_merge_output> pcc_out = HostStruct<vorn::pcc_merge_output>();
   std::unique_ptr<vorn::gamut_merge_input> merge_in = HostStruct<vorn::gamut_merge_input>();
-  std::unique_ptr<vorn::gamut_interpolate_input> blend_in = HostStruct<vorn::gamut_interpolate_input>();
+  std::unique_ptr<vorn::gamut_interpolate_input> blend_in =
+      HostStruct<vorn::gamut_interpolate_input>();
   std::unique_ptr<vorn::gamut_merge_output> gamut_out = HostStruct<vorn::gamut_merge_output>();
 };
 
@@ -57,7 +58,8 @@ int Send(VornAlgoWrapper& wrapper, HostBuffers& b, VornAlgoOps op) {
 // The inner codes the fakes received, in order.
 std::vector<int> InnerCodes() {
   std::vector<int> codes;
-  for (const wrapper_test::InnerRequest& r : wrapper_test::Journal().requests) codes.push_back(r.op);
+  for (const wrapper_test::InnerRequest& r : wrapper_test::Journal().requests)
+    codes.push_back(r.op);
   return codes;
 }
 
@@ -91,7 +93,8 @@ TEST(vorn_algo_wrapper_codes_test, the_inner_status_comes_back_unchanged) {
   }
 }
 
-TEST(vorn_algo_wrapper_codes_test, unsupported_operation_codes_get_minus_95_and_line_116_every_time) {
+TEST(vorn_algo_wrapper_codes_test,
+     unsupported_operation_codes_get_minus_95_and_line_116_every_time) {
   ScopedFakeInner inner;
   auto wrapper = InitialisedFakeBackedWrapper();
   const int codes[] = {3, -1, 7, 2147483647};
@@ -100,9 +103,9 @@ TEST(vorn_algo_wrapper_codes_test, unsupported_operation_codes_get_minus_95_and_
     for (int time = 0; time < 2; ++time) {
       LogCapture log;
       EXPECT_EQ(wrapper->ProcessOps(static_cast<VornAlgoOps>(code), in, &out), -95) << code;
-      EXPECT_EQ(log.lines(),
-                (std::vector<LogLine>{
-                    Warning("VornAlgoWrapper::ProcessOps():116 Unsupported ProcessOps op " + std::to_string(code))}));
+      EXPECT_EQ(log.lines(), (std::vector<LogLine>{Warning(
+                                 "VornAlgoWrapper::ProcessOps():116 Unsupported ProcessOps op " +
+                                 std::to_string(code))}));
     }
   }
   EXPECT_TRUE(inner->requests.empty());
@@ -118,9 +121,11 @@ TEST(vorn_algo_wrapper_codes_test, a_null_reply_is_refused_before_the_code_is_lo
   for (int code : codes) {
     LogCapture log;
     EXPECT_EQ(wrapper->ProcessOps(static_cast<VornAlgoOps>(code), in, nullptr), -22) << code;
-    EXPECT_EQ(log.lines(), (std::vector<LogLine>{Error(Printf(
-                               "VornAlgoWrapper::ProcessOps():110 Invalid params init_done_ 1, impl_ %pK, out %pK",
-                               inner->addresses.at(0), static_cast<void*>(nullptr)))}));
+    EXPECT_EQ(
+        log.lines(),
+        (std::vector<LogLine>{Error(Printf(
+            "VornAlgoWrapper::ProcessOps():110 Invalid params init_done_ 1, impl_ %pK, out %pK",
+            inner->addresses.at(0), static_cast<void*>(nullptr)))}));
   }
   EXPECT_TRUE(inner->requests.empty());
 }
@@ -135,12 +140,14 @@ TEST(vorn_algo_wrapper_codes_test, get_parameter_supports_no_code) {
     EXPECT_EQ(wrapper->GetParameter(static_cast<VornAlgoParams>(code), &payload), -95);
     EXPECT_EQ(wrapper->GetParameter(static_cast<VornAlgoParams>(code), nullptr), -95);
     const LogLine warning =
-        Warning("VornAlgoWrapper::GetParameter():100 Unsupported GetProperty param " + std::to_string(code));
+        Warning("VornAlgoWrapper::GetParameter():100 Unsupported GetProperty param " +
+                std::to_string(code));
     EXPECT_EQ(log.lines(), (std::vector<LogLine>{warning, warning}));
   }
 }
 
-TEST(vorn_algo_wrapper_codes_test, unsupported_parameter_codes_get_minus_95_and_line_86_every_time) {
+TEST(vorn_algo_wrapper_codes_test,
+     unsupported_parameter_codes_get_minus_95_and_line_86_every_time) {
   ScopedFakeInner inner;
   auto wrapper = InitialisedFakeBackedWrapper();
   ValidationByte on(1);
@@ -148,9 +155,9 @@ TEST(vorn_algo_wrapper_codes_test, unsupported_parameter_codes_get_minus_95_and_
   for (int code : codes) {
     LogCapture log;
     EXPECT_EQ(wrapper->SetParameter(static_cast<VornAlgoParams>(code), on.payload), -95);
-    EXPECT_EQ(log.lines(),
-              (std::vector<LogLine>{Warning("VornAlgoWrapper::SetParameter():86 Unsupported SetProperty param " +
-                                            std::to_string(code))}));
+    EXPECT_EQ(log.lines(), (std::vector<LogLine>{Warning(
+                               "VornAlgoWrapper::SetParameter():86 Unsupported SetProperty param " +
+                               std::to_string(code))}));
   }
   HostBuffers buffers;
   Send(*wrapper, buffers, vorn::kAlgoOpGamutMerge);
@@ -175,7 +182,8 @@ TEST(vorn_algo_wrapper_codes_test, any_non_zero_validation_byte_turns_a_gamut_me
     Send(*wrapper, buffers, vorn::kAlgoOpGamutMerge);
     Send(*wrapper, buffers, vorn::kAlgoOpGamutInterpolate);
     Send(*wrapper, buffers, vorn::kAlgoOpPccMerge);
-    EXPECT_EQ(InnerCodes(), (std::vector<int>{c.gamut_merge_code, 4, 2})) << static_cast<int>(c.byte);
+    EXPECT_EQ(InnerCodes(), (std::vector<int>{c.gamut_merge_code, 4, 2}))
+        << static_cast<int>(c.byte);
   }
 }
 

@@ -114,10 +114,12 @@ TEST(vorn_algo_wrapper_end_to_end_test, a_pcc_merge_writes_what_the_entry_point_
   auto request = PccRequest();
   auto reply = HostStruct<pcc_merge_output>();
   auto expected = HostStruct<pcc_merge_output>();
-  ASSERT_EQ(PCCAssimilate::AssimilatePair(request->pcc_left, request->pcc_right, expected->pcc_out), 0);
+  ASSERT_EQ(PCCAssimilate::AssimilatePair(request->pcc_left, request->pcc_right, expected->pcc_out),
+            0);
   const auto request_before = std::make_unique<pcc_merge_input>(*request);
   EXPECT_EQ(Send(*wrapper, vorn::kAlgoOpPccMerge, *request, *reply), 0);
-  EXPECT_TRUE(SameBytes(*reply, *expected)) << "version, reserved word and head kept, coefficients merged";
+  EXPECT_TRUE(SameBytes(*reply, *expected))
+      << "version, reserved word and head kept, coefficients merged";
   EXPECT_TRUE(SameBytes(*request, *request_before));
 }
 
@@ -135,7 +137,8 @@ TEST(vorn_algo_wrapper_end_to_end_test, a_gamut_merge_writes_what_the_entry_poin
     auto request = GammaRequest<gamut_merge_input>();
     auto reply = HostStruct<gamut_merge_output>();
     auto expected = HostStruct<gamut_merge_output>();
-    ASSERT_EQ(GamutMerge::Lut3DMerge(request->gamut_info_left, request->gamut_info_right, &expected->gamut_info_out),
+    ASSERT_EQ(GamutMerge::Lut3DMerge(request->gamut_info_left, request->gamut_info_right,
+                                     &expected->gamut_info_out),
               0);
     LogCapture log;
     EXPECT_EQ(Send(*wrapper, vorn::kAlgoOpGamutMerge, *request, *reply), 0);
@@ -162,7 +165,8 @@ TEST(vorn_algo_wrapper_end_to_end_test, a_blend_writes_what_the_entry_point_writ
   }
 }
 
-TEST(vorn_algo_wrapper_end_to_end_test, with_validation_on_a_malformed_lut_is_refused_and_the_reply_untouched) {
+TEST(vorn_algo_wrapper_end_to_end_test,
+     with_validation_on_a_malformed_lut_is_refused_and_the_reply_untouched) {
   ScopedDefaultLogLevels levels;
   auto wrapper = HostWrapper();
   ValidationByte on(1);
@@ -178,7 +182,8 @@ TEST(vorn_algo_wrapper_end_to_end_test, with_validation_on_a_malformed_lut_is_re
   EXPECT_TRUE(SameBytes(*reply, *untouched));
   const std::vector<LogLine> expected = {
       Error("GamutMerge::CheckLut3D():129 rValid 1 gValid 0 bValid 1"),
-      Error("VornAlgo::ProcessGamutMergeWithValidation():202 check lut3d failed for gamut_info_left"),
+      Error(
+          "VornAlgo::ProcessGamutMergeWithValidation():202 check lut3d failed for gamut_info_left"),
   };
   EXPECT_EQ(log.lines(), expected);
 }
@@ -188,12 +193,15 @@ TEST(vorn_algo_wrapper_end_to_end_test, with_validation_off_the_same_lut_is_merg
   auto request = OffGridRequest();
   auto reply = HostStruct<gamut_merge_output>();
   auto expected = HostStruct<gamut_merge_output>();
-  ASSERT_EQ(GamutMerge::Lut3DMerge(request->gamut_info_left, request->gamut_info_right, &expected->gamut_info_out), 0);
+  ASSERT_EQ(GamutMerge::Lut3DMerge(request->gamut_info_left, request->gamut_info_right,
+                                   &expected->gamut_info_out),
+            0);
   EXPECT_EQ(Send(*wrapper, vorn::kAlgoOpGamutMerge, *request, *reply), 0);
   EXPECT_TRUE(SameBytes(*reply, *expected));
 }
 
-TEST(vorn_algo_wrapper_end_to_end_test, a_wrong_version_word_passes_the_wrapper_and_is_refused_by_the_inner_object) {
+TEST(vorn_algo_wrapper_end_to_end_test,
+     a_wrong_version_word_passes_the_wrapper_and_is_refused_by_the_inner_object) {
   ScopedDefaultLogLevels levels;
   auto wrapper = HostWrapper();
   auto request = PccRequest();
@@ -205,7 +213,8 @@ TEST(vorn_algo_wrapper_end_to_end_test, a_wrong_version_word_passes_the_wrapper_
   EXPECT_TRUE(SameBytes(*reply, *untouched));
   EXPECT_EQ(
       log.lines(),
-      (std::vector<LogLine>{Error("VornAlgo::VersionCheck():45 Invalid version : exp version 280, actual version 0")}))
+      (std::vector<LogLine>{Error(
+          "VornAlgo::VersionCheck():45 Invalid version : exp version 280, actual version 0")}))
       << "the inner object's line only; the wrapper adds none";
 
   auto gamut = GammaRequest<gamut_interpolate_input>();
@@ -237,7 +246,8 @@ TEST(vorn_algo_wrapper_end_to_end_test, init_deinit_init_makes_two_inner_objects
   EXPECT_EQ(wrapper.Init(), 0);
   EXPECT_EQ(wrapper.Deinit(), 0);
   EXPECT_EQ(wrapper.Init(), 0);
-  const LogLine created = wrapper_test::Info("VornAlgo::GetVornAlgoInterface():21 VornAlgo created");
+  const LogLine created =
+      wrapper_test::Info("VornAlgo::GetVornAlgoInterface():21 VornAlgo created");
   EXPECT_EQ(log.lines(), (std::vector<LogLine>{created, created}));
 }
 
@@ -257,7 +267,8 @@ TEST(vorn_algo_wrapper_end_to_end_test, a_host_may_deinit_and_init_between_reque
   EXPECT_TRUE(SameBytes(*first, *second));
 }
 
-TEST(vorn_algo_wrapper_end_to_end_test, the_inner_object_answers_unsupported_codes_it_never_gets_from_the_wrapper) {
+TEST(vorn_algo_wrapper_end_to_end_test,
+     the_inner_object_answers_unsupported_codes_it_never_gets_from_the_wrapper) {
   ScopedDefaultLogLevels levels;
   // Wrapper code 2 is a blend; only the wrapper's own codes reach the inner
   // object, so a host's wrong code stops at the wrapper with -95.
@@ -267,9 +278,8 @@ TEST(vorn_algo_wrapper_end_to_end_test, the_inner_object_answers_unsupported_cod
   kiv::GenericPayload in, out;
   EXPECT_EQ(wrapper->ProcessOps(static_cast<vorn::VornAlgoOps>(5), in, &out), -95);
   EXPECT_TRUE(handler.calls().empty());
-  EXPECT_EQ(
-      log.lines(),
-      (std::vector<LogLine>{wrapper_test::Warning("VornAlgoWrapper::ProcessOps():116 Unsupported ProcessOps op 5")}));
+  EXPECT_EQ(log.lines(), (std::vector<LogLine>{wrapper_test::Warning(
+                             "VornAlgoWrapper::ProcessOps():116 Unsupported ProcessOps op 5")}));
 }
 
 }  // namespace

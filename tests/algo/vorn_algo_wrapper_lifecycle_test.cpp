@@ -23,7 +23,8 @@ using wrapper_test::ScopedWrapperLogLevel;
 using wrapper_test::ValidationByte;
 using Events = std::vector<std::string>;
 
-TEST(vorn_algo_wrapper_lifecycle_test, init_obtains_version_2_0_and_initialises_it_with_an_empty_string) {
+TEST(vorn_algo_wrapper_lifecycle_test,
+     init_obtains_version_2_0_and_initialises_it_with_an_empty_string) {
   ScopedFakeInner inner;
   LogCapture log;
   auto wrapper = FakeBackedWrapper();
@@ -48,8 +49,8 @@ TEST(vorn_algo_wrapper_lifecycle_test, init_deinit_init_makes_a_new_inner_object
   EXPECT_EQ(wrapper->Init(), 0);
   EXPECT_EQ(wrapper->Deinit(), 0);
   EXPECT_EQ(wrapper->Init(), 0);
-  EXPECT_EQ(inner->events,
-            (Events{"factory 2.0", "1 Init \"\"", "1 DeInit", "1 deleted", "factory 2.0", "2 Init \"\""}));
+  EXPECT_EQ(inner->events, (Events{"factory 2.0", "1 Init \"\"", "1 DeInit", "1 deleted",
+                                   "factory 2.0", "2 Init \"\""}));
   EXPECT_EQ(inner->objects_alive, 1);
 }
 
@@ -70,7 +71,8 @@ TEST(vorn_algo_wrapper_lifecycle_test, destruction_deinitialises_and_frees_the_i
   EXPECT_EQ(inner->events, (Events{"factory 2.0", "1 Init \"\"", "1 DeInit", "1 deleted"}));
 }
 
-TEST(vorn_algo_wrapper_lifecycle_test, destruction_of_a_wrapper_never_initialised_calls_no_inner_object) {
+TEST(vorn_algo_wrapper_lifecycle_test,
+     destruction_of_a_wrapper_never_initialised_calls_no_inner_object) {
   ScopedFakeInner inner;
   FakeBackedWrapper().reset();
   auto after_deinit = InitialisedFakeBackedWrapper();
@@ -86,7 +88,9 @@ TEST(vorn_algo_wrapper_lifecycle_test, a_factory_without_an_object_fails_init_wi
   LogCapture log;
   auto wrapper = FakeBackedWrapper();
   EXPECT_EQ(wrapper->Init(), -22);
-  EXPECT_EQ(log.lines(), (std::vector<LogLine>{Error("VornAlgoWrapper::Init():45 Failed to GetVornAlgoInterface")}));
+  EXPECT_EQ(
+      log.lines(),
+      (std::vector<LogLine>{Error("VornAlgoWrapper::Init():45 Failed to GetVornAlgoInterface")}));
   // The wrapper stays as it was: not initialised, and a later Init asks again.
   ValidationByte on(1);
   EXPECT_EQ(wrapper->SetParameter(vorn::kParamGamutValidation, on.payload), -22);
@@ -107,9 +111,9 @@ TEST(vorn_algo_wrapper_lifecycle_test, a_failed_inner_init_is_passed_back_with_l
     LogCapture log;
     auto wrapper = FakeBackedWrapper();
     EXPECT_EQ(wrapper->Init(), c.inner_status);
-    EXPECT_EQ(log.lines(),
-              (std::vector<LogLine>{Error("VornAlgoWrapper::Init():52 Failed to init vorn algo impl, ret " +
-                                          std::to_string(c.inner_status))}));
+    EXPECT_EQ(log.lines(), (std::vector<LogLine>{Error(
+                               "VornAlgoWrapper::Init():52 Failed to init vorn algo impl, ret " +
+                               std::to_string(c.inner_status))}));
   }
 }
 
@@ -128,7 +132,8 @@ TEST(vorn_algo_wrapper_lifecycle_test, the_object_kept_after_a_failed_init_is_tr
   EXPECT_EQ(inner->objects_made, 1);
 }
 
-TEST(vorn_algo_wrapper_lifecycle_test, the_object_kept_after_a_failed_init_is_released_at_destruction) {
+TEST(vorn_algo_wrapper_lifecycle_test,
+     the_object_kept_after_a_failed_init_is_released_at_destruction) {
   ScopedFakeInner inner;  // checks at its end that no fake is left
   inner->init_status = -22;
   auto wrapper = FakeBackedWrapper();
@@ -150,8 +155,9 @@ TEST(vorn_algo_wrapper_lifecycle_test, a_new_wrapper_refuses_every_operation_cod
     EXPECT_EQ(wrapper->ProcessOps(static_cast<vorn::VornAlgoOps>(code), in, &out), -22) << code;
     const std::vector<LogLine> expected = {
         Info("VornAlgoWrapper::ProcessOps():108 Process Ops called, op = " + std::to_string(code)),
-        Error(Printf("VornAlgoWrapper::ProcessOps():110 Invalid params init_done_ 0, impl_ %pK, out %pK",
-                     static_cast<void*>(nullptr), static_cast<void*>(&out))),
+        Error(Printf(
+            "VornAlgoWrapper::ProcessOps():110 Invalid params init_done_ 0, impl_ %pK, out %pK",
+            static_cast<void*>(nullptr), static_cast<void*>(&out))),
     };
     EXPECT_EQ(log.lines(), expected) << code;
   }
@@ -181,9 +187,10 @@ TEST(vorn_algo_wrapper_lifecycle_test, after_deinit_the_wrapper_refuses_again) {
   kiv::GenericPayload in, out;
   LogCapture log;
   EXPECT_EQ(wrapper->ProcessOps(vorn::kAlgoOpGamutMerge, in, &out), -22);
-  EXPECT_EQ(log.texts().back(),
-            Printf("VornAlgoWrapper::ProcessOps():110 Invalid params init_done_ 0, impl_ %pK, out %pK",
-                   static_cast<void*>(nullptr), static_cast<void*>(&out)));
+  EXPECT_EQ(
+      log.texts().back(),
+      Printf("VornAlgoWrapper::ProcessOps():110 Invalid params init_done_ 0, impl_ %pK, out %pK",
+             static_cast<void*>(nullptr), static_cast<void*>(&out)));
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ struct LevelCase {
 
 // Values as the property may hold them, with the level each gives.
 const LevelCase kLevelCases[] = {
-    {"0", 0}, {"1", 1}, {"2", 2}, {"3", 1}, {"-1", 1}, {" 2", 2}, {"+2", 2}, {"2x", 2}, {"abc", 0}, {"0x2", 0}, {"", 1},
+    {"0", 0},  {"1", 1},  {"2", 2},   {"3", 1},   {"-1", 1}, {" 2", 2},
+    {"+2", 2}, {"2x", 2}, {"abc", 0}, {"0x2", 0}, {"", 1},
 };
 
 TEST(vorn_algo_wrapper_log_level_test, the_unit_reads_its_level_from_the_property) {
@@ -47,10 +48,10 @@ TEST(vorn_algo_wrapper_log_level_test, the_factory_line_is_written_unless_the_le
     std::unique_ptr<vorn::VornAlgoIntf> wrapper(GetVornAlgoIntf());
     ASSERT_NE(wrapper, nullptr);
     const std::vector<LogLine> expected =
-        c.level == 0
-            ? std::vector<LogLine>{}
-            : std::vector<LogLine>{Info(Printf("VornAlgoWrapper::GetVornAlgoIntf():18 VornAlgoWrapper created %pK",
-                                               static_cast<void*>(wrapper.get())))};
+        c.level == 0 ? std::vector<LogLine>{}
+                     : std::vector<LogLine>{Info(Printf(
+                           "VornAlgoWrapper::GetVornAlgoIntf():18 VornAlgoWrapper created %pK",
+                           static_cast<void*>(wrapper.get())))};
     EXPECT_EQ(log.lines(), expected);
   }
 }
@@ -67,8 +68,11 @@ TEST(vorn_algo_wrapper_log_level_test, each_level_writes_its_info_lines_and_alwa
     wrapper->SetParameter(vorn::kParamGamutValidation, on.payload);
     wrapper->ProcessOps(static_cast<vorn::VornAlgoOps>(7), in, &out);
     std::vector<LogLine> expected;
-    if (c.level != 0) expected.push_back(Info("VornAlgoWrapper::SetGamutValidation():124 inside SetGamutValidation"));
-    if (c.level >= 2) expected.push_back(Info("VornAlgoWrapper::ProcessOps():108 Process Ops called, op = 7"));
+    if (c.level != 0)
+      expected.push_back(
+          Info("VornAlgoWrapper::SetGamutValidation():124 inside SetGamutValidation"));
+    if (c.level >= 2)
+      expected.push_back(Info("VornAlgoWrapper::ProcessOps():108 Process Ops called, op = 7"));
     expected.push_back(Warning("VornAlgoWrapper::ProcessOps():116 Unsupported ProcessOps op 7"));
     EXPECT_EQ(log.lines(), expected);
   }

@@ -53,7 +53,9 @@ class ScopedOutputOrder : public display::DebugHandler {
   void PrintInfo(const char*, ...) override { outputs_.push_back("PrintInfo"); }
   void PrintDebug(const char*, ...) override { outputs_.push_back("PrintDebug"); }
   void PrintVerbose(const char*, ...) override { outputs_.push_back("PrintVerbose"); }
-  void ScopeEnter(const char*, const char*, const char*) override { outputs_.push_back("ScopeEnter"); }
+  void ScopeEnter(const char*, const char*, const char*) override {
+    outputs_.push_back("ScopeEnter");
+  }
   void ScopeExit() override { outputs_.push_back("ScopeExit"); }
 
   const Outputs& outputs() const { return outputs_; }
@@ -80,12 +82,14 @@ struct Operation {
 const Operation kOperations[] = {
     {"ProcessPccMerge", vorn::kAlgoOpPccMerge, 552, 280, 147, 150, 156, 159, ""},
     {"ProcessGamutMerge", vorn::kAlgoOpGamutMerge, 235860, 117932, 182, 185, 191, 194, "\n"},
-    {"ProcessGamutInterpolate", vorn::kAlgoOpGamutInterpolate, 235872, 117932, 221, 224, 230, 233, "\n"},
+    {"ProcessGamutInterpolate", vorn::kAlgoOpGamutInterpolate, 235872, 117932, 221, 224, 230, 233,
+     "\n"},
 };
 
 constexpr char kCreatedText[] =
     "PrintError GenericPayload::GetPayload:Payload was not properlycreated via CreatePayload";
-constexpr char kCopiedText[] = "PrintError GenericPayload::GetPayload:Payload was not properlycopied via CopyPayload";
+constexpr char kCopiedText[] =
+    "PrintError GenericPayload::GetPayload:Payload was not properlycopied via CopyPayload";
 
 // Buffers big enough for any request and reply, 8-byte aligned as the
 // data structs need.
@@ -95,25 +99,30 @@ struct RawBuffers {
 };
 
 std::string Line(int prio, const Operation& o, int line, const std::string& text) {
-  return "log " + std::to_string(prio) + " VornAlgoWrapper::" + o.function + "():" + std::to_string(line) + " " + text;
+  return "log " + std::to_string(prio) + " VornAlgoWrapper::" + o.function +
+         "():" + std::to_string(line) + " " + text;
 }
 
 std::string InputStatus(const Operation& o, int status) {
-  return Line(6, o, o.input_status_line, "Failed to get input payload, ret " + std::to_string(status));
+  return Line(6, o, o.input_status_line,
+              "Failed to get input payload, ret " + std::to_string(status));
 }
 
 std::string OutputStatus(const Operation& o, int status) {
-  return Line(6, o, o.output_status_line, "Failed to get output payload, ret " + std::to_string(status));
+  return Line(6, o, o.output_status_line,
+              "Failed to get output payload, ret " + std::to_string(status));
 }
 
 std::string InputCount(const Operation& o, int count, const void* buffer) {
   return Line(6, o, o.input_count_line,
-              Printf("Invalid payload, array sz %d, exp sz 1, input %pK", count, buffer) + o.count_text_end);
+              Printf("Invalid payload, array sz %d, exp sz 1, input %pK", count, buffer) +
+                  o.count_text_end);
 }
 
 std::string OutputCount(const Operation& o, int count, const void* buffer) {
   return Line(6, o, o.output_count_line,
-              Printf("Invalid payload, array sz %d, exp sz 1, output %pK", count, buffer) + o.count_text_end);
+              Printf("Invalid payload, array sz %d, exp sz 1, output %pK", count, buffer) +
+                  o.count_text_end);
 }
 
 // The shape of one payload: element size, buffer, element count, copied flag.
@@ -140,7 +149,12 @@ enum class Size { kExpected, kOneShort, kOneLong, kZero, kNeighbour };
 
 // What a refusal reports: the status line alone, a debug-handler text before
 // it, or the element-count text.
-enum class Report { kStatusLine, kCreatedTextThenStatusLine, kCopiedTextThenStatusLine, kCountLine };
+enum class Report {
+  kStatusLine,
+  kCreatedTextThenStatusLine,
+  kCopiedTextThenStatusLine,
+  kCountLine
+};
 
 struct PayloadCase {
   const char* name;
@@ -154,11 +168,15 @@ struct PayloadCase {
 };
 
 const PayloadCase kRefusedCases[] = {
-    {"request one byte short", Side::kRequest, Size::kOneShort, true, 1, false, -22, Report::kStatusLine},
-    {"request one byte long", Side::kRequest, Size::kOneLong, true, 1, false, -22, Report::kStatusLine},
+    {"request one byte short", Side::kRequest, Size::kOneShort, true, 1, false, -22,
+     Report::kStatusLine},
+    {"request one byte long", Side::kRequest, Size::kOneLong, true, 1, false, -22,
+     Report::kStatusLine},
     {"request of size 0", Side::kRequest, Size::kZero, true, 1, false, -22, Report::kStatusLine},
-    {"request of a neighbour's size", Side::kRequest, Size::kNeighbour, true, 1, false, -22, Report::kStatusLine},
-    {"request size before its buffer", Side::kRequest, Size::kOneShort, false, 0, false, -22, Report::kStatusLine},
+    {"request of a neighbour's size", Side::kRequest, Size::kNeighbour, true, 1, false, -22,
+     Report::kStatusLine},
+    {"request size before its buffer", Side::kRequest, Size::kOneShort, false, 0, false, -22,
+     Report::kStatusLine},
     {"request without buffer, created", Side::kRequest, Size::kExpected, false, 1, false, -12,
      Report::kCreatedTextThenStatusLine},
     {"request without buffer, copied", Side::kRequest, Size::kExpected, false, 1, true, -12,
@@ -168,8 +186,10 @@ const PayloadCase kRefusedCases[] = {
     {"request count 0", Side::kRequest, Size::kExpected, true, 0, false, -22, Report::kCountLine},
     {"request count 2", Side::kRequest, Size::kExpected, true, 2, true, -22, Report::kCountLine},
     {"request count -1", Side::kRequest, Size::kExpected, true, -1, false, -22, Report::kCountLine},
-    {"reply one byte short", Side::kReply, Size::kOneShort, true, 1, false, -22, Report::kStatusLine},
-    {"reply of the request's size", Side::kReply, Size::kNeighbour, true, 1, false, -22, Report::kStatusLine},
+    {"reply one byte short", Side::kReply, Size::kOneShort, true, 1, false, -22,
+     Report::kStatusLine},
+    {"reply of the request's size", Side::kReply, Size::kNeighbour, true, 1, false, -22,
+     Report::kStatusLine},
     {"reply without buffer, created", Side::kReply, Size::kExpected, false, 1, false, -12,
      Report::kCreatedTextThenStatusLine},
     {"reply without buffer, copied", Side::kReply, Size::kExpected, false, 2, true, -12,
@@ -211,12 +231,14 @@ Outputs ExpectedOutputs(const Operation& o, const PayloadCase& c, const RawBuffe
     case Report::kCopiedTextThenStatusLine:
       return {kCopiedText, status_line};
     case Report::kCountLine:
-      return {request ? InputCount(o, c.count, b.request.data()) : OutputCount(o, c.count, b.reply.data())};
+      return {request ? InputCount(o, c.count, b.request.data())
+                      : OutputCount(o, c.count, b.reply.data())};
   }
   return {};
 }
 
-TEST(vorn_algo_wrapper_payload_test, refused_payloads_give_their_status_and_texts_and_reach_no_inner_object) {
+TEST(vorn_algo_wrapper_payload_test,
+     refused_payloads_give_their_status_and_texts_and_reach_no_inner_object) {
   for (const Operation& o : kOperations) {
     for (const PayloadCase& c : kRefusedCases) {
       SCOPED_TRACE(std::string(o.function) + ": " + c.name);
@@ -252,11 +274,13 @@ TEST(vorn_algo_wrapper_payload_test, the_inner_object_gets_descriptors_of_the_ho
     EXPECT_EQ(r.in.version, 24u);
     EXPECT_EQ(r.in.len, o.request_size);
     EXPECT_EQ(r.in.prop, 0u);
-    EXPECT_EQ(r.in.payload, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(buffers.request.data())));
+    EXPECT_EQ(r.in.payload,
+              static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(buffers.request.data())));
     EXPECT_EQ(r.out.version, 24u);
     EXPECT_EQ(r.out.len, o.reply_size);
     EXPECT_EQ(r.out.prop, 0u);
-    EXPECT_EQ(r.out.payload, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(buffers.reply.data())));
+    EXPECT_EQ(r.out.payload,
+              static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(buffers.reply.data())));
   }
 }
 
@@ -296,7 +320,8 @@ struct ValidationPayloadCase {
 };
 
 TEST(vorn_algo_wrapper_payload_test, a_refused_validation_payload_leaves_the_switch_as_it_was) {
-  const std::string failed = "log 6 VornAlgoWrapper::SetGamutValidation():131 Failed to get input payload, ret ";
+  const std::string failed =
+      "log 6 VornAlgoWrapper::SetGamutValidation():131 Failed to get input payload, ret ";
   const ValidationPayloadCase cases[] = {
       {"count 0", {1, true, 0, false}, -22, {failed + "-22"}},
       {"count 2", {1, true, 2, false}, -22, {failed + "-22"}},
@@ -319,7 +344,8 @@ TEST(vorn_algo_wrapper_payload_test, a_refused_validation_payload_leaves_the_swi
       std::uint32_t value = 0x01010101;  // any byte of it would turn the switch on
       kiv::GenericPayload payload;
       Fill(payload, c.shape, &value);
-      Outputs expected = {"log 4 VornAlgoWrapper::SetGamutValidation():124 inside SetGamutValidation"};
+      Outputs expected = {
+          "log 4 VornAlgoWrapper::SetGamutValidation():124 inside SetGamutValidation"};
       expected.insert(expected.end(), c.after_entry_line.begin(), c.after_entry_line.end());
       {
         ScopedOutputOrder order;
@@ -347,9 +373,10 @@ TEST(vorn_algo_wrapper_payload_test, the_validation_entry_line_is_written_unless
     wrapper_test::ValidationByte on(1);
     ScopedOutputOrder order;
     EXPECT_EQ(wrapper->SetGamutValidation(on.payload), 0);
-    const Outputs expected = level[0] == '0'
-                                 ? Outputs{}
-                                 : Outputs{"log 4 VornAlgoWrapper::SetGamutValidation():124 inside SetGamutValidation"};
+    const Outputs expected =
+        level[0] == '0'
+            ? Outputs{}
+            : Outputs{"log 4 VornAlgoWrapper::SetGamutValidation():124 inside SetGamutValidation"};
     EXPECT_EQ(order.outputs(), expected);
   }
 }

@@ -110,13 +110,16 @@ class FakeInner : public vorn::VornAlgoInterface {
 
   // The wrapper's inner factory in tests.
   static vorn::VornAlgoInterface* Make(int major_version, int minor_version) {
-    Journal().events.push_back("factory " + std::to_string(major_version) + "." + std::to_string(minor_version));
+    Journal().events.push_back("factory " + std::to_string(major_version) + "." +
+                               std::to_string(minor_version));
     if (Journal().factory_returns_null) return nullptr;
     return new FakeInner();
   }
 
  private:
-  void Record(const std::string& what) { Journal().events.push_back(std::to_string(id_) + " " + what); }
+  void Record(const std::string& what) {
+    Journal().events.push_back(std::to_string(id_) + " " + what);
+  }
 
   int id_;
 };
@@ -126,7 +129,9 @@ class FakeInner : public vorn::VornAlgoInterface {
 class ScopedFakeInner {
  public:
   ScopedFakeInner() { Journal() = InnerJournal(); }
-  ~ScopedFakeInner() { EXPECT_EQ(Journal().objects_alive, 0) << "a fake inner object was not released"; }
+  ~ScopedFakeInner() {
+    EXPECT_EQ(Journal().objects_alive, 0) << "a fake inner object was not released";
+  }
   ScopedFakeInner(const ScopedFakeInner&) = delete;
   ScopedFakeInner& operator=(const ScopedFakeInner&) = delete;
 

@@ -15,11 +15,13 @@ struct LevelCase {
 };
 
 TEST(log_level_test, property_values_and_their_levels) {
+  // clang-format off
   const LevelCase cases[] = {
       {nullptr, 1}, {"", 1},    {"0", 0},   {"1", 1},    {"2", 2},      {"3", 1},
       {"10", 1},    {"-1", 1},  {" 2", 2},  {"+2", 2},   {"2abc", 2},   {"abc", 0},
       {"0x2", 0},   {"\t\n1", 1}, {"-0", 0}, {"4294967298", 1}, {"99999999999999999999", 1},
   };
+  // clang-format on
   for (const LevelCase& c : cases) {
     if (c.value) {
       platform_properties::Set(vorn::kLogLevelProperty, c.value);

@@ -33,7 +33,8 @@ TEST(platform_test, property_get_returns_the_length_and_copies_at_most_92_bytes)
 }
 
 TEST(platform_test, environment_fills_unset_keys) {
-  EXPECT_EQ(platform_properties::EnvironmentName("vendor.display.yatloglevel"), "PROP_VENDOR_DISPLAY_YATLOGLEVEL");
+  EXPECT_EQ(platform_properties::EnvironmentName("vendor.display.yatloglevel"),
+            "PROP_VENDOR_DISPLAY_YATLOGLEVEL");
   char value[PROPERTY_VALUE_MAX];
   ::setenv("PROP_TEST_FROM_ENV", "2", 1);
   EXPECT_EQ(property_get("test.from_env", value, nullptr), 1);
@@ -78,9 +79,12 @@ TEST(platform_test, get_payload_tests_size_then_buffer) {
   const auto calls = handler.calls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].operation, "PrintError");
-  EXPECT_EQ(calls[0].format, "GenericPayload::%s:Payload was not properlycreated via CreatePayload");
-  EXPECT_EQ(calls[0].text, "GenericPayload::GetPayload:Payload was not properlycreated via CreatePayload");
-  EXPECT_EQ(calls[1].text, "GenericPayload::GetPayload:Payload was not properlycopied via CopyPayload");
+  EXPECT_EQ(calls[0].format,
+            "GenericPayload::%s:Payload was not properlycreated via CreatePayload");
+  EXPECT_EQ(calls[0].text,
+            "GenericPayload::GetPayload:Payload was not properlycreated via CreatePayload");
+  EXPECT_EQ(calls[1].text,
+            "GenericPayload::GetPayload:Payload was not properlycopied via CopyPayload");
 
   payload.Describe(552, &element, 2, false);
   EXPECT_EQ(payload.GetPayload(typed, count), 0);

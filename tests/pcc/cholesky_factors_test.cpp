@@ -43,6 +43,7 @@ double ExactFactor(int i, int j) {
     int j;
     double value;
   };
+  // clang-format off
   const Entry entries[] = {
       {0, 0, 1},
       {1, 0, 0.5}, {1, 1, linear}, {2, 0, 0.5}, {2, 2, linear}, {3, 0, 0.5}, {3, 3, linear},
@@ -55,6 +56,7 @@ double ExactFactor(int i, int j) {
       {10, 0, 0.125}, {10, 1, linear / 4}, {10, 2, linear / 4}, {10, 3, linear / 4},
       {10, 7, 1.0 / 24}, {10, 8, 1.0 / 24}, {10, 9, 1.0 / 24}, {10, 10, linear / 12},
   };
+  // clang-format on
   for (const Entry& e : entries) {
     if (e.i == i && e.j == j) return e.value;
   }

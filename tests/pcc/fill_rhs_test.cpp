@@ -127,6 +127,7 @@ std::vector<KnownCase> KnownCases() {
   const pcc_coeff_data constant = SetOf({{0, kOne, 0.25}, {1, kOne, 0.5}, {2, kOne, 0.75}});
   const pcc_coeff_data polynomial_right =
       SetOf({{0, kX1Squared, 1}, {1, kX1X2, 1}, {2, kOne, 1}, {2, kX3, 1}});
+  // clang-format off
   std::vector<KnownCase> cases = {
       {"identity with identity",
        IdentitySet(),
@@ -159,6 +160,7 @@ std::vector<KnownCase> KnownCases() {
          {264649621, 1981808640}, {536674757, 9909043200}, {57783857, 660602880},
          {947156789, 24772608000}}}},
   };
+  // clang-format on
   // With the constant set first the composite is the constant (1/16, 1/8, 7/4);
   // with it last, its own constant (1/4, 1/2, 3/4): the order matters.
   ConstantRows({1.0 / 16, 1.0 / 8, 7.0 / 4}, cases[1].moments);

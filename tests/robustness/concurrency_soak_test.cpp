@@ -34,7 +34,8 @@ std::vector<Case> SoakCases() {
   GamutMerge::Lut3D(1.0f / 2.2f, &merge->gamut_info_right, 10);
   cases.push_back({vorn::kAlgoOpGamutMerge, 235860, 117932, WordsOf(*merge), 117932});
   cases.push_back({vorn::kAlgoOpGamutInterpolate, 235860, 117932, WordsOf(*merge), 117932});
-  merge->gamut_info_right.entries[5].in_r = merge->gamut_info_right.entries[4].in_r;  // a flat grid step
+  merge->gamut_info_right.entries[5].in_r =
+      merge->gamut_info_right.entries[4].in_r;  // a flat grid step
   cases.push_back({vorn::kAlgoOpGamutMerge, 235860, 117932, WordsOf(*merge), 117932});
   return cases;
 }
@@ -82,14 +83,17 @@ class concurrency_soak_test : public ::testing::Test {
 
 TEST_F(concurrency_soak_test, one_wrapper_shared_by_many_threads) {
   auto shared = ValidatingWrapper();
-  Soak([&](int thread, int round) { Check(*shared, static_cast<size_t>(thread + round) % cases_.size()); });
+  Soak([&](int thread, int round) {
+    Check(*shared, static_cast<size_t>(thread + round) % cases_.size());
+  });
   EXPECT_EQ(mismatches_.load(), 0) << "of " << requests_.load() << " requests";
 }
 
 TEST_F(concurrency_soak_test, many_wrappers_on_many_threads) {
   Soak([&](int thread, int round) {
     auto own = ValidatingWrapper();  // made, used and destroyed on this thread
-    for (size_t i = 0; i < cases_.size(); ++i) Check(*own, (i + static_cast<size_t>(thread + round)) % cases_.size());
+    for (size_t i = 0; i < cases_.size(); ++i)
+      Check(*own, (i + static_cast<size_t>(thread + round)) % cases_.size());
   });
   EXPECT_EQ(mismatches_.load(), 0) << "of " << requests_.load() << " requests";
 }
