@@ -20,6 +20,9 @@ using gamut_test::Lines;
 using gamut_test::Lut;
 using gamut_test::Triple;
 
+constexpr std::uint32_t kLargest = 4294967295u;
+constexpr Triple kAllLargest = {kLargest, kLargest, kLargest};
+
 constexpr Grid kGridFrom16 = {16,   256,  512,  768,  1024, 1280, 1536, 1792, 2048,
                               2304, 2560, 2816, 3072, 3328, 3584, 3840, 4095};
 constexpr Grid kGridFlatTop = {0,    256,  512,  768,  1024, 1280, 1536, 1792, 2048,
@@ -45,6 +48,13 @@ Lut RightInvertedFalling() {
   for (lut3d_entry& e : lut->entries) {
     gamut_test::SetOutputs(e, {4095 - e.in_r, 4095 - e.in_g, 4095 - e.in_b});
   }
+  return lut;
+}
+
+// The 12-bit identity's nodes, every output the largest code value.
+Lut RightAllLargest() {
+  Lut lut = gamut_test::Identity12();
+  for (lut3d_entry& e : lut->entries) gamut_test::SetOutputs(e, kAllLargest);
   return lut;
 }
 
@@ -101,6 +111,11 @@ const SampleCase kSampleCases[] = {
     {"above the top in green", RightIdentity12, {4000, 4096, 4095}, {4030, 4126, 4125}},
     {"just above a 10-bit grid", RightIdentity10, {1024, 1024, 1024}, {1054, 1054, 1054}},
     {"far above a 10-bit grid", RightIdentity10, {2000, 100, 50}, {31775, 2085, 50}},
+    // Above the top the weights sum to more than 1, so the largest outputs
+    // accumulate past 2^32, and the conversion saturates instead of wrapping.
+    {"past 2^32 above the top", RightAllLargest, {4096, 4096, 4096}, kAllLargest},
+    {"past 2^32 above the top in red", RightAllLargest, {4096, 100, 3000}, kAllLargest},
+    {"the largest outputs inside the grid", RightAllLargest, {300, 700, 1000}, kAllLargest},
     {"below the lowest grid value", RightFrom16, {0, 0, 0}, {34, 34, 34}},
     // Exactly 12.5 by the exact weights 0.21875 and 0.78125; the volume form
     // gives 0.7812499999999999 for the second, hence 12 (13 by closed forms).
