@@ -6,7 +6,8 @@
 # usage: check_install.sh CMAKE BUILD_DIR READELF [CMAKE_ARG...]
 #   the CMAKE_ARGs (generator, compilers, toolchain file) go to the consumer
 set -euo pipefail
-cmake_tool=$1 build=$2 readelf_tool=$3
+cmake_tool=$1 readelf_tool=$3
+build=$(cd "$2" && pwd) || { echo "set-up error: no build directory $2" >&2; exit 2; }
 shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 source_root=$(cd "$here/../.." && pwd)
@@ -17,25 +18,37 @@ prefix=$work/prefix
 "$cmake_tool" --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
 library=$(find "$prefix" -name libvorn-algo.so -type f)
 [ -n "$library" ] || { echo "nothing installed a libvorn-algo.so under $prefix"; exit 1; }
-if "$readelf_tool" -d "$library" | grep -E '\((RUNPATH|RPATH)\)'; then
+# readelf's output first: a readelf that fails must fail the check, not pass it.
+dynamic=$("$readelf_tool" -d "$library") || { echo "$readelf_tool could not read $library"; exit 1; }
+if grep -E '\((RUNPATH|RPATH)\)' <<<"$dynamic"; then
   echo "the installed $library carries a run path"
   exit 1
 fi
 echo "installed: $(cd "$prefix" && find . -type f | LC_ALL=C sort | tr '\n' ' ')"
 
-# The host's platform: the stand-ins' headers and libraries, named to the
-# consumer's find calls. A cross build searches only its sysroot, so there
-# the package's directory is named too.
+# The consumer is configured as README.md tells a host to, with the
+# stand-ins as the platform. A host build finds the package under its prefix
+# and the platform's headers and libraries on CMake's search paths; a cross
+# build searches only its sysroot, so there the package's directory and the
+# platform's files are named. readme_host_recipe checks that README.md names
+# the same settings.
 stand_ins=$build/platform
-package_args=(-DCMAKE_PREFIX_PATH="$prefix")
-if [ -n "${VORN_EMULATOR:-}" ]; then
-  package_args+=(-Dvorn-algo_DIR="$(dirname "$(find "$prefix" -name vorn-algo-config.cmake)")")
+platform_includes="$source_root/platform/payload/include;$source_root/platform/debug/include"
+if [ -z "${VORN_EMULATOR:-}" ]; then
+  recipe_args=(
+    -DCMAKE_PREFIX_PATH="$prefix"
+    -DCMAKE_INCLUDE_PATH="$platform_includes"
+    -DCMAKE_LIBRARY_PATH="$stand_ins")
+else
+  recipe_args=(
+    -Dvorn-algo_DIR="$prefix/lib/cmake/vorn-algo"
+    -DKIV_COLOR_INCLUDE_DIR="$source_root/platform/payload/include"
+    -DTROSK_INCLUDE_DIR="$source_root/platform/debug/include"
+    -DKIV_COLOR_LIBRARY="$stand_ins/libkiv-color.so"
+    -DTROSK_LIBRARY="$stand_ins/libtrosk.so")
 fi
 export LD_LIBRARY_PATH=$stand_ins${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
-"$cmake_tool" -S "$here/consumer" -B "$work/consumer" "$@" "${package_args[@]}" \
-  -DKIV_COLOR_INCLUDE_DIR="$source_root/platform/payload/include" \
-  -DTROSK_INCLUDE_DIR="$source_root/platform/debug/include" \
-  -DKIV_COLOR_LIBRARY="$stand_ins/libkiv-color.so" -DTROSK_LIBRARY="$stand_ins/libtrosk.so" \
+"$cmake_tool" -S "$here/consumer" -B "$work/consumer" "$@" "${recipe_args[@]}" \
   >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 "$cmake_tool" --build "$work/consumer" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
-${VORN_EMULATOR:-} "$work/consumer/consumer"
+${VORN_EMULATOR:-} "$work/consumer/my_host"
