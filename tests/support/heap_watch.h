@@ -3,11 +3,12 @@
 
 #include <new>
 
-// A test program that links heap_watch.cpp has its global operator new and
-// delete replaced, so that a test can count the allocations of one call,
-// see which of their blocks are still live, and make one of them fail. The
-// library's objects, the platform stand-ins and the standard library all
-// allocate through these. ASan's leak checker cannot stand in for this: the
+// A program that links heap_watch.cpp has every form of its global operator
+// new and delete replaced (array, nothrow and aligned ones too), so that a
+// test or a benchmark can count the allocations of one call, see which of
+// their blocks are still live, and make one of them fail. The library's
+// objects, the platform stand-ins and the standard library all allocate
+// through these. ASan's leak checker cannot stand in for this: the
 // sanitizer builds have no x86-64 clones, and it is through a clone that an
 // exception was seen to skip its caller's destructors.
 namespace vorn_test {
@@ -17,13 +18,14 @@ namespace vorn_test {
 class HeapWatch {
  public:
   // `refuse_at` is the 1-based index, among the watch's requests, of the one
-  // that throws std::bad_alloc instead of allocating; 0 refuses none.
+  // that fails instead of allocating: a throwing form throws std::bad_alloc,
+  // a nothrow form gives null. 0 refuses none.
   explicit HeapWatch(long refuse_at = 0);
   ~HeapWatch();
   HeapWatch(const HeapWatch&) = delete;
   HeapWatch& operator=(const HeapWatch&) = delete;
 
-  long requests() const;  // calls of operator new, a refused one included
+  long requests() const;  // calls of any operator new, a refused one included
   long releases() const;  // blocks made under the watch and released again
   long live() const;      // blocks made under the watch and not released
 };
