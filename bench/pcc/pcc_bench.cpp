@@ -1,8 +1,8 @@
 // Time per call of the PCC entry points on random sets, beside the same pair
 // merge with the moments taken by 125-point Gauss–Legendre quadrature, and
-// the heap allocations each call makes (counter allocs_per_call). After the
-// table the program prints the quadrature pair merge's time over
-// AssimilatePair's.
+// the heap allocations of one call (counter allocs_per_call), counted by the
+// tests' heap watch. After the table the program prints the quadrature pair
+// merge's time over AssimilatePair's.
 
 #include <benchmark/benchmark.h>
 
@@ -11,10 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "bench/pcc/allocation_counter.h"
 #include "bench/pcc/quadrature_baseline.h"
 #include "bench/peer_ratio.h"
 #include "pcc_assimilate.h"
+#include "tests/support/heap_watch.h"
 
 namespace {
 
@@ -44,20 +44,25 @@ const std::vector<pcc_coeff_data>& Rights() {
   return pool;
 }
 
-// Runs `call(left, right)` over the pool and reports allocations per call.
+// Runs `call(left, right)` over the pool, then once more under a heap watch
+// to report its allocations. The watched call is outside the timing: while
+// it watches, the watch takes a lock on every allocation.
 template <typename Call>
 void RunOnPool(benchmark::State& state, Call call) {
   const std::vector<pcc_coeff_data>& lefts = Lefts();
   const std::vector<pcc_coeff_data>& rights = Rights();
   int i = 0;
-  const std::int64_t allocations = pcc_bench::HeapAllocations();
   for (auto _ : state) {
     call(lefts[i], rights[i]);
     i = (i + 1) % kPoolSize;
   }
-  state.counters["allocs_per_call"] =
-      benchmark::Counter(static_cast<double>(pcc_bench::HeapAllocations() - allocations),
-                         benchmark::Counter::kAvgIterations);
+  long allocations = 0;
+  {
+    const vorn_test::HeapWatch watch;
+    call(lefts[i], rights[i]);
+    allocations = watch.requests();
+  }
+  state.counters["allocs_per_call"] = static_cast<double>(allocations);
 }
 
 void BM_FillRHS(benchmark::State& state) {
@@ -118,7 +123,7 @@ BENCHMARK(BM_SolveNormalEquations);
 BENCHMARK(BM_AssimilateSet);
 
 constexpr char kAllocationsNote[] =
-    "allocs_per_call: global operator new calls per call, counted over the run.";
+    "allocs_per_call: global operator new calls of one call, counted after the timing.";
 
 }  // namespace
 
