@@ -1,0 +1,49 @@
+# shellcheck shell=bash
+# Sourced by the tests of the tree's checker scripts: each case runs a
+# checker on stand-ins (tiny shell scripts in $work) and holds its exit
+# status, its message and the stream the message belongs on.
+set -uo pipefail
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  local description=$1
+  shift
+  if "$@"; then echo "ok: $description"; else echo "FAILED: $description"; failures=$((failures + 1)); fi
+}
+contains() { grep -qF -- "$2" <<<"$1"; }
+
+# standin NAME LINE...: an executable shell script $work/NAME, one LINE a line.
+standin() {
+  local name=$1
+  shift
+  printf '#!/bin/sh\n' >"$work/$name"
+  printf '%s\n' "$@" >>"$work/$name"
+  chmod +x "$work/$name"
+}
+
+# run_case DESCRIPTION STATUS TEXT COMMAND...: COMMAND exits with STATUS and
+# says TEXT (a fixed string) on stdout when STATUS is 0, else on stderr, with
+# nothing on stdout. What it wrote stays in case_stdout and case_stderr.
+run_case() {
+  local description=$1 want_status=$2 want_text=$3 status stream wrong=()
+  shift 3
+  case_stdout=$("$@" 2>"$work/stderr")
+  status=$?
+  case_stderr=$(<"$work/stderr")
+  stream=$case_stdout
+  if [ "$want_status" != 0 ]; then
+    stream=$case_stderr
+    if [ -n "$case_stdout" ]; then wrong+=("wrote to stdout"); fi
+  fi
+  if [ "$status" != "$want_status" ]; then wrong+=("exit status $status, not $want_status"); fi
+  if ! contains "$stream" "$want_text"; then wrong+=("does not say '$want_text'"); fi
+  if [ ${#wrong[@]} = 0 ]; then
+    echo "ok: $description"
+    return
+  fi
+  echo "FAILED: $description: $(IFS=';'; echo "${wrong[*]}")"
+  printf '  stdout: %s\n' "$case_stdout"
+  printf '  stderr: %s\n' "$case_stderr"
+  failures=$((failures + 1))
+}
