@@ -6,11 +6,14 @@
 #   arm-gcc    the 32-bit ARM cross build (GCC) under qemu-user
 #   arm-clang  the 32-bit ARM cross build with clang, the device's compiler
 #   fuzz       each libFuzzer target for a short bounded run
+#   subproject the tree under a parent project (add_subdirectory, tests on)
 # On a fresh machine it installs what the stages need (as root on Debian),
 # or names it. A stage that cannot run here is skipped only when asked, e.g.
 #   VORN_SKIP_STAGES="arm-clang fuzz" ./run-tests.sh
 # Build trees go to build/ (override with BUILD_ROOT); FUZZ_SECONDS sets the
-# fuzz run per target (20).
+# fuzz run per target (20), a positive whole number of seconds. Refusals and
+# set-up errors go to stderr and exit 2 (a missing prerequisite exits 1); the
+# progress and the summary go to stdout.
 set -uo pipefail
 cd "$(dirname "$0")"
 source scripts/prerequisites.sh
@@ -19,33 +22,42 @@ source scripts/show_logs.sh
 root=${BUILD_ROOT:-$PWD/build}
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-20}
-all_stages=(host asan tsan arm-gcc arm-clang fuzz)
+all_stages=(host asan tsan arm-gcc arm-clang fuzz subproject)
 
+# The words of VORN_SKIP_STAGES, on one line or several, taken literally
+# (never as file patterns).
+read -r -d '' -a skip_words <<<"${VORN_SKIP_STAGES:-}"
 declare -A skip_asked
-for stage in ${VORN_SKIP_STAGES:-}; do
+for stage in "${skip_words[@]}"; do
   if [[ " ${all_stages[*]} " != *" $stage "* ]]; then
-    echo "VORN_SKIP_STAGES names an unknown stage '$stage'; the stages are: ${all_stages[*]}"
+    echo "VORN_SKIP_STAGES names an unknown stage '$stage'; the stages are: ${all_stages[*]}" >&2
     exit 2
   fi
   skip_asked[$stage]=1
 done
+# libFuzzer takes 0 as no limit at all, so only a positive count will do.
+if ! [[ $fuzz_seconds =~ ^[0-9]*[1-9][0-9]*$ ]]; then
+  echo "FUZZ_SECONDS must be a positive whole number of seconds (the fuzz run per target), not '$fuzz_seconds'" >&2
+  exit 2
+fi
 runs() { [ -z "${skip_asked[$1]:-}" ]; }
 
 # What each stage runs.
 declare -A stage_needs=(
-  [host]="cmake ninja g++ readelf nm googletest benchmark lcms2"
+  [host]="cmake ninja g++ readelf nm googletest benchmark lcms2 clang-format"
   [asan]="cmake ninja g++ readelf nm googletest"
   [tsan]="cmake ninja g++ googletest"
   [arm-gcc]="cmake ninja arm-linux-gnueabihf-g++ qemu-arm googletest"
   [arm-clang]="cmake ninja clang++ arm-linux-gnueabihf-g++ qemu-arm googletest"
   [fuzz]="cmake ninja clang clang++ clang-runtime"
+  [subproject]="cmake ninja g++ readelf nm googletest clang-format"
 )
 needs=()
 for stage in "${all_stages[@]}"; do
   if runs "$stage"; then needs+=(${stage_needs[$stage]}); fi
 done
 if ! require_prerequisites $(printf '%s\n' "${needs[@]}" | sort -u); then
-  echo "install them, or skip the stages that need them with VORN_SKIP_STAGES (stages: ${all_stages[*]})"
+  echo "install them, or skip the stages that need them with VORN_SKIP_STAGES (stages: ${all_stages[*]})" >&2
   exit 1
 fi
 
@@ -60,13 +72,13 @@ record() {
   stage_seconds+=("${3:-$((SECONDS - stage_start)) s}")
 }
 
-# configure_and_build NAME BUILD_DIR CMAKE_ARGS...: configures and builds one
-# tree; on failure shows its logs, records the stage and returns 1.
+# configure_and_build NAME SOURCE_DIR BUILD_DIR CMAKE_ARGS...: configures and
+# builds one tree; on failure shows its logs, records the stage and returns 1.
 configure_and_build() {
-  local name=$1 dir=$2
-  shift 2
+  local name=$1 source_dir=$2 dir=$3
+  shift 3
   mkdir -p "$(dirname "$dir")"
-  if cmake -S . -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 &&
+  if cmake -S "$source_dir" -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 &&
      ninja -C "$dir" >"$dir.build.log" 2>&1; then
     return 0
   fi
@@ -77,11 +89,11 @@ configure_and_build() {
   return 1
 }
 
-# test_stage NAME BUILD_DIR "CTEST_ARGS" CMAKE_ARGS...
+# test_stage NAME SOURCE_DIR BUILD_DIR "CTEST_ARGS" CMAKE_ARGS...
 test_stage() {
-  local name=$1 dir=$2 ctest_args=$3
-  shift 3
-  configure_and_build "$name" "$dir" "$@" || return
+  local name=$1 source_dir=$2 dir=$3 ctest_args=$4
+  shift 4
+  configure_and_build "$name" "$source_dir" "$dir" "$@" || return
   local log="$dir.ctest.log" summary total failed
   (cd "$dir" && ctest -j"$jobs" --output-on-failure $ctest_args) 2>&1 | tee "$log"
   summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
@@ -101,7 +113,7 @@ test_stage() {
 # fuzz_stage NAME
 fuzz_stage() {
   local name=$1 dir=$root/fuzz
-  CC=clang CXX=clang++ configure_and_build "$name" "$dir" -DVORN_SANITIZE=address,undefined,fuzzer-no-link \
+  CC=clang CXX=clang++ configure_and_build "$name" . "$dir" -DVORN_SANITIZE=address,undefined,fuzzer-no-link \
     -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCH=OFF -DVORN_BUILD_EXAMPLES=OFF -DVORN_BUILD_FUZZ=ON || return
   # Called as the README shows it: from the top of the tree, the build
   # directory relative to it where it lies inside.
@@ -139,14 +151,18 @@ stage() {
   stage_start=$SECONDS
   "${@:2}"
 }
-stage host test_stage "host x86_64" "$root/host" ""
-stage asan test_stage "host ASan+UBSan" "$root/asan" "" -DVORN_SANITIZE=address,undefined
-stage tsan test_stage "host TSan (concurrency tests)" "$root/tsan" "-L concurrency" -DVORN_SANITIZE=thread
-stage arm-gcc test_stage "32-bit ARM, GCC, under qemu" "$root/arm" "" \
+stage host test_stage "host x86_64" . "$root/host" ""
+stage asan test_stage "host ASan+UBSan" . "$root/asan" "" -DVORN_SANITIZE=address,undefined
+stage tsan test_stage "host TSan (concurrency tests)" . "$root/tsan" "-L concurrency" -DVORN_SANITIZE=thread
+stage arm-gcc test_stage "32-bit ARM, GCC, under qemu" . "$root/arm" "" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabihf.cmake"
-stage arm-clang test_stage "32-bit ARM, clang, under qemu" "$root/arm-clang" "" \
+stage arm-clang test_stage "32-bit ARM, clang, under qemu" . "$root/arm-clang" "" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabihf-clang.cmake"
 stage fuzz fuzz_stage "fuzz targets ($fuzz_seconds s each)"
+# The option switched on as a user of add_subdirectory would, on the command
+# line; the benchmarks and the example stay off, as they default under a parent.
+stage subproject test_stage "host, under a parent project" tests/subproject "$root/subproject" "" \
+  -DVORN_BUILD_TESTS=ON
 
 echo
 echo "=== summary ($((SECONDS - start)) s) ==="

@@ -4,27 +4,34 @@
 # changed). Prints executions, coverage and findings per target, then one
 # line "fuzz targets: N run, C clean, F found a fault".
 # usage: fuzz/run-fuzzers.sh BUILD_DIR [SECONDS_EACH]
-# Exits 0 when every target ran clean, 1 when one found a fault, and 2 on a
-# set-up error (no such build, a target not built), which is never a finding.
+# SECONDS_EACH (20) is a positive whole number. Exits 0 when every target ran
+# clean, 1 when one found a fault, and 2 on a usage or set-up error (no such
+# build, a target not built, no seed corpus), which is never a finding; those
+# messages go to stderr.
 set -uo pipefail
 if [ $# -lt 1 ]; then
-  echo "usage: $0 BUILD_DIR [SECONDS_EACH]"
+  echo "usage: $0 BUILD_DIR [SECONDS_EACH]" >&2
+  exit 2
+fi
+seconds=${2:-20}
+# libFuzzer takes 0 as no limit at all, so only a positive count will do.
+if ! [[ $seconds =~ ^[0-9]*[1-9][0-9]*$ ]]; then
+  echo "usage: $0 BUILD_DIR [SECONDS_EACH]: SECONDS_EACH must be a positive whole number, not '$seconds'" >&2
   exit 2
 fi
 # Resolved now: the targets run from scratch directories of their own.
-build=$(cd "$1" 2>/dev/null && pwd) || { echo "set-up error: no build directory $1"; exit 2; }
-seconds=${2:-20}
+build=$(cd "$1" 2>/dev/null && pwd) || { echo "set-up error: no build directory $1" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 targets=(wrapper_road_fuzzer inner_road_fuzzer gamut_fuzzer pcc_fuzzer)
 
 for target in "${targets[@]}"; do
   if [ ! -x "$build/fuzz/$target" ]; then
-    echo "set-up error: $build/fuzz/$target is not built (configure with clang, -DVORN_BUILD_FUZZ=ON and"
-    echo "-DVORN_SANITIZE=address,undefined,fuzzer-no-link, as ./run-tests.sh does)"
+    echo "set-up error: $build/fuzz/$target is not built (configure with clang, -DVORN_BUILD_FUZZ=ON and" >&2
+    echo "-DVORN_SANITIZE=address,undefined,fuzzer-no-link, as ./run-tests.sh does)" >&2
     exit 2
   fi
-  if [ ! -d "$here/corpus/$target" ]; then
-    echo "set-up error: no seed corpus in $here/corpus/$target"
+  if ! compgen -G "$here/corpus/$target/*" >/dev/null; then
+    echo "set-up error: no seed corpus in $here/corpus/$target" >&2
     exit 2
   fi
 done

@@ -2,7 +2,9 @@
 # run-tests.sh (source it). Tools are looked up on PATH, the libraries with
 # CMake's own finds. What is missing is installed from Debian's packages when
 # running as root where apt-get exists; otherwise it is named, with the
-# Debian package that brings it.
+# Debian package that brings it. What stays missing is reported on stderr;
+# an item whose package was just installed is reported as such (a tool, as
+# not on PATH), and its package is not installed again.
 #
 #   require_prerequisites ITEM...   returns 1 if something stays missing
 #
@@ -52,20 +54,42 @@ find_missing_prerequisites() {
   fi
 }
 
+# prerequisite_in_list WORD LIST: whether WORD is one of the words of LIST.
+prerequisite_in_list() { [[ " $2 " == *" $1 "* ]]; }
+
 require_prerequisites() {
-  local missing packages round
+  local missing packages installed="" round what package
   # A second round, as the library probe needs cmake and a compiler first.
+  # A package is installed once: when its item is still missing after that,
+  # installing it again would change nothing.
   for round in 1 2; do
     missing=$(find_missing_prerequisites "$@")
     [ -z "$missing" ] && return 0
     [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null || break
-    packages=$(awk '{print $3}' <<<"$missing" | sort -u | tr '\n' ' ')
+    packages=""
+    for package in $(awk '{print $3}' <<<"$missing" | sort -u); do
+      prerequisite_in_list "$package" "$installed" || packages+="$package "
+    done
+    [ -n "$packages" ] || break
     echo "installing the Debian packages of what is missing: $packages"
     apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $packages >/dev/null || break
+    installed+=" $packages"
   done
   missing=$(find_missing_prerequisites "$@")
   [ -z "$missing" ] && return 0
-  echo "missing prerequisites (what, and the Debian package that brings it):"
-  awk '{printf "  %-40s %s\n", $2, $3}' <<<"$missing"
+  local not_found=""
+  while read -r _ what package; do
+    if ! prerequisite_in_list "$package" "$installed"; then
+      not_found+="$(printf '  %-40s %s' "$what" "$package")"$'\n'
+    elif prerequisite_in_list "$what" "$*"; then
+      echo "the package $package is installed, but the tool $what is not on PATH" >&2
+    else
+      echo "the package $package is installed, but $what is still not found" >&2
+    fi
+  done <<<"$missing"
+  if [ -n "$not_found" ]; then
+    echo "missing prerequisites (what, and the Debian package that brings it):" >&2
+    printf '%s' "$not_found" >&2
+  fi
   return 1
 }
