@@ -15,13 +15,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
-"$cmake_tool" --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
+"$cmake_tool" --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log" >&2; exit 1; }
 library=$(find "$prefix" -name libvorn-algo.so -type f)
-[ -n "$library" ] || { echo "nothing installed a libvorn-algo.so under $prefix"; exit 1; }
+[ -n "$library" ] || { echo "nothing installed a libvorn-algo.so under $prefix" >&2; exit 1; }
 # readelf's output first: a readelf that fails must fail the check, not pass it.
-dynamic=$("$readelf_tool" -d "$library") || { echo "$readelf_tool could not read $library"; exit 1; }
-if grep -E '\((RUNPATH|RPATH)\)' <<<"$dynamic"; then
-  echo "the installed $library carries a run path"
+dynamic=$("$readelf_tool" -d "$library") || { echo "$readelf_tool could not read $library" >&2; exit 1; }
+run_path=$(grep -E '\((RUNPATH|RPATH)\)' <<<"$dynamic" || true)
+if [ -n "$run_path" ]; then
+  echo "the installed $library carries a run path: $run_path" >&2
   exit 1
 fi
 echo "installed: $(cd "$prefix" && find . -type f | LC_ALL=C sort | tr '\n' ' ')"

@@ -42,30 +42,28 @@ recipe_args() {
 }
 
 status=0
-recipe=$(readme_block "<!-- host recipe")
-consumer_recipe=$(sed -n '/^# host recipe: begin$/,/^# host recipe: end$/p' "$consumer" | sed '1d;$d')
-if [ -z "$recipe" ] || [ -z "$consumer_recipe" ]; then
-  echo "no host recipe in $([ -z "$recipe" ] && echo "$readme" || echo "$consumer")"
-  status=1
-elif [ "$recipe" != "$consumer_recipe" ]; then
-  echo "README's host recipe differs from the consumer's (< README, > $consumer):"
-  diff <(echo "$recipe") <(echo "$consumer_recipe")
-  status=1
-fi
+# same WHAT README_SIDE OTHER_SIDE OTHER_FILE: a refusal unless both sides
+# hold something and agree.
+same() {
+  local what=$1 shown=$2 given=$3 other=$4
+  if [ -z "$shown" ] || [ -z "$given" ]; then
+    echo "no $what in $([ -z "$shown" ] && echo "$readme" || echo "$other")" >&2
+    status=1
+  elif [ "$shown" != "$given" ]; then
+    echo "README's $what differs from $other's (< README, > $other):" >&2
+    diff <(echo "$shown") <(echo "$given") >&2
+    status=1
+  fi
+}
 
+same "host recipe" "$(readme_block "<!-- host recipe")" \
+  "$(sed -n '/^# host recipe: begin$/,/^# host recipe: end$/p' "$consumer" | sed '1d;$d')" "$consumer"
 index=0
 for kind in host cross; do
   index=$((index + 1))
-  shown=$(readme_block "<!-- $kind configure" | setting_names | grep -vx CMAKE_TOOLCHAIN_FILE)
-  given=$(recipe_args "$index" | setting_names)
-  if [ -z "$shown" ] || [ -z "$given" ]; then
-    echo "no $kind configure settings in $([ -z "$shown" ] && echo "$readme" || echo "$check_install")"
-    status=1
-  elif [ "$shown" != "$given" ]; then
-    echo "README's $kind configure settings differ from check_install.sh's (< README, > check_install.sh):"
-    diff <(echo "$shown") <(echo "$given")
-    status=1
-  fi
+  same "$kind configure settings" \
+    "$(readme_block "<!-- $kind configure" | setting_names | grep -vx CMAKE_TOOLCHAIN_FILE)" \
+    "$(recipe_args "$index" | setting_names)" "$check_install"
 done
 
 [ "$status" = 0 ] && echo "README's host recipe and configure settings are the consumer's"

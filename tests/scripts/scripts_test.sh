@@ -10,18 +10,8 @@
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cmake_tool=${1:-$(command -v cmake)}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local description=$1
-  shift
-  if "$@"; then echo "ok: $description"; else echo "FAILED: $description"; failures=$((failures + 1)); fi
-}
-contains() { grep -qF -- "$2" <<<"$1"; }
-lacks() { ! grep -qF -- "$2" <<<"$1"; }
-has_line() { grep -qxF -- "$2" <<<"$1"; }
-lacks_line() { ! grep -qxF -- "$2" <<<"$1"; }
+# shellcheck source=../support/checker_test_support.sh
+source "$top/tests/support/checker_test_support.sh"
 # run COMMAND...: its stdout in $out, its stderr in $err, its exit status in $status.
 run() {
   out=$("$@" 2>"$work/stderr")

@@ -39,14 +39,18 @@ unformatted=$(sed -nE 's/^(.+):[0-9]+:[0-9]+: error: code should be clang-format
 
 count=${#file_list[@]}
 if [ -n "$unformatted" ]; then
-  echo "$(wc -l <<<"$unformatted") of $count C++ files do not conform to .clang-format ($version):"
-  sed 's/^/  /' <<<"$unformatted"
-  echo "format them with: clang-format -i <file> (the tree is formatted with Debian's clang-format 14)"
+  {
+    echo "$(wc -l <<<"$unformatted") of $count C++ files do not conform to .clang-format ($version):"
+    sed 's/^/  /' <<<"$unformatted"
+    echo "format them with: clang-format -i <file> (the tree is formatted with Debian's clang-format 14)"
+  } >&2
   exit 1
 fi
 if [ "$status" != 0 ]; then
-  echo "clang-format failed (exit $status) on the tree's $count C++ files:"
-  echo "$report"
+  {
+    echo "clang-format failed (exit $status) on the tree's $count C++ files:"
+    echo "$report"
+  } >&2
   exit 1
 fi
 echo "all $count C++ files conform to .clang-format ($version)"

@@ -12,11 +12,16 @@ check() {  # check DESCRIPTION COMMAND...
   if "$@"; then echo "ok: $description"; else echo "FAILED: $description"; failures=$((failures + 1)); fi
 }
 contains() { grep -qF -- "$2" <<<"$1"; }
+lacks() { ! grep -qF -- "$2" <<<"$1"; }
+has_line() { grep -qxF -- "$2" <<<"$1"; }
+lacks_line() { ! grep -qxF -- "$2" <<<"$1"; }
 
-# standin NAME LINE...: an executable shell script $work/NAME, one LINE a line.
+# standin NAME LINE...: an executable shell script $work/NAME, one LINE a
+# line (in place of what is there, never through a link to a real tool).
 standin() {
   local name=$1
   shift
+  rm -f "$work/$name"
   printf '#!/bin/sh\n' >"$work/$name"
   printf '%s\n' "$@" >>"$work/$name"
   chmod +x "$work/$name"
