@@ -12,23 +12,6 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 cmake_tool=${1:-$(command -v cmake)}
 # shellcheck source=../support/checker_test_support.sh
 source "$top/tests/support/checker_test_support.sh"
-# run COMMAND...: its stdout in $out, its stderr in $err, its exit status in $status.
-run() {
-  out=$("$@" 2>"$work/stderr")
-  status=$?
-  err=$(<"$work/stderr")
-}
-# stand_in DIR NAME LINE...: an executable sh script DIR/NAME of those lines
-# (in place of what is there, never through a link to the real tool).
-stand_in() {
-  local dir=$1 name=$2
-  shift 2
-  mkdir -p "$dir"
-  rm -f "$dir/$name"
-  printf '#!/bin/sh\n' >"$dir/$name"
-  printf '%s\n' "$@" >>"$dir/$name"
-  chmod +x "$dir/$name"
-}
 # scratch_path DIR: DIR holds the plain utilities that the scripts call, and
 # no tool that they look for.
 scratch_path() {
@@ -53,7 +36,7 @@ check "show_logs skips a log that is not there" lacks "$logs" "missing.log"
 # Prerequisites by tool, on a PATH that holds bash and a few stand-in tools
 # and no dpkg.
 scratch_path "$work/bin"
-for tool in cmake ninja g++; do stand_in "$work/bin" "$tool" "exit 0"; done
+for tool in cmake ninja g++; do standin "bin/$tool" "exit 0"; done
 missing=$(PATH=$work/bin bash -c "source '$top/scripts/prerequisites.sh'; find_missing_prerequisites cmake ninja g++ qemu-arm arm-linux-gnueabihf-g++")
 check "a tool on PATH counts as present without a package database" lacks "$missing" "cmake"
 check "a tool missing from PATH is named with its Debian package" contains "$missing" "missing: qemu-arm qemu-user"
@@ -66,10 +49,10 @@ check "the cross compiler is named with its package" \
 # kept from the system's copy.
 scratch_path "$work/path-bare"
 scratch_path "$work/path-clang"
-stand_in "$work/path-clang" clang 'case $1 in' '  -dumpversion) echo 14.0.6 ;;' \
+standin path-clang/clang 'case $1 in' '  -dumpversion) echo 14.0.6 ;;' \
   "  -print-file-name=*) echo '$work/clang-lib/'\"\${1#*=}\" ;;" 'esac'
 scratch_path "$work/path-probe"
-stand_in "$work/path-probe" cmake "PATH='$PATH' exec '$cmake_tool' \"\$@\" -DGTEST_SOURCE_DIR='$work/no-gtest' \\" \
+standin path-probe/cmake "PATH='$PATH' exec '$cmake_tool' \"\$@\" -DGTEST_SOURCE_DIR='$work/no-gtest' \\" \
   "  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_FIND_ROOT_PATH='$work/no-root' \\" \
   "  -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY"
 packages="\
@@ -104,9 +87,9 @@ done
 # googletest no sources where the probe looks, so each is said to be
 # installed, and neither is installed again.
 scratch_path "$work/path-root"
-stand_in "$work/path-root" id 'echo 0'
+standin path-root/id 'echo 0'
 cp "$work/path-probe/cmake" "$work/path-root/cmake"
-stand_in "$work/path-root" apt-get '[ "$1" = install ] || exit 0' "echo \"\$@\" >>'$work/apt-get.log'" \
+standin path-root/apt-get '[ "$1" = install ] || exit 0' "echo \"\$@\" >>'$work/apt-get.log'" \
   'for package; do' '  case $package in' \
   "    ninja-build) printf '#!/bin/sh\n' >'$work/path-root/ninja' && chmod +x '$work/path-root/ninja' ;;" \
   "    clang) cp '$work/path-clang/clang' '$work/path-root/clang' ;;" \
@@ -132,15 +115,15 @@ check "no message of the check is on stdout" lacks "$out" "qemu-arm"
 # run-example.sh, and run-tests.sh, on a machine without the tools (not as
 # root): the missing tools are named on stderr, and nothing is built; and
 # run-example.sh's failed configure, on stderr too.
-stand_in "$work/path-bare" id 'echo 1000'
+standin path-bare/id 'echo 1000'
 run env -i PATH="$work/path-bare" BUILD_ROOT="$work/no-build" "$top/run-example.sh"
 check "run-example.sh without its tools exits 1" test "$status" = 1
 check "run-example.sh names the missing tools on stderr" contains "$err" "missing prerequisites"
 check "run-example.sh names cmake with its package" grep -qE '^  cmake +cmake$' <<<"$err"
 check "run-example.sh puts none of it on stdout" test -z "$out"
 scratch_path "$work/path-broken"
-stand_in "$work/path-broken" cmake 'echo "stand-in configure error"; exit 1'
-for tool in ninja g++; do stand_in "$work/path-broken" "$tool" "exit 0"; done
+standin path-broken/cmake 'echo "stand-in configure error"; exit 1'
+for tool in ninja g++; do standin "path-broken/$tool" "exit 0"; done
 run env -i PATH="$work/path-broken" BUILD_ROOT="$work/broken" "$top/run-example.sh"
 check "run-example.sh whose configure fails exits 1" test "$status" = 1
 check "run-example.sh says so on stderr, with the log" contains "$err" "configure failed
@@ -160,11 +143,11 @@ check "nothing is built without the tools" test ! -e "$work/no-build"
 # line that the scenario gives the build directory. The host and TSan stages
 # run; TSan's 4 tests always pass.
 scratch_path "$work/path-ci"
-stand_in "$work/path-ci" cmake "echo \"\$@\" >>\"\$STAND_IN_SCENARIO/cmake.calls\"" \
+standin path-ci/cmake "echo \"\$@\" >>\"\$STAND_IN_SCENARIO/cmake.calls\"" \
   'while [ $# -gt 0 ]; do [ "$1" = -B ] && mkdir -p "$2"; shift; done'
-stand_in "$work/path-ci" ninja '[ ! -e "$STAND_IN_SCENARIO/$(basename "$2").broken" ] || { echo "stand-in compile error"; exit 1; }'
-stand_in "$work/path-ci" ctest 'cat "$STAND_IN_SCENARIO/$(basename "$PWD").ctest" 2>/dev/null'
-for tool in g++ readelf nm clang-format; do stand_in "$work/path-ci" "$tool" "exit 0"; done
+standin path-ci/ninja '[ ! -e "$STAND_IN_SCENARIO/$(basename "$2").broken" ] || { echo "stand-in compile error"; exit 1; }'
+standin path-ci/ctest 'cat "$STAND_IN_SCENARIO/$(basename "$PWD").ctest" 2>/dev/null'
+for tool in g++ readelf nm clang-format; do standin "path-ci/$tool" "exit 0"; done
 # run_tests SCENARIO VAR=VALUE...: run-tests.sh in a clean environment.
 run_tests() {
   local scenario=$work/$1
@@ -233,13 +216,13 @@ done <<<"$refusals"
 # The fuzz runner, given a build directory relative to where it is called,
 # on stand-in targets that print libFuzzer's final statistics.
 for target in wrapper_road_fuzzer inner_road_fuzzer gamut_fuzzer pcc_fuzzer; do
-  stand_in "$work/tree/build/fuzz" "$target" "touch '$work/fuzz-ran'" 'echo "stat::number_of_executed_units: 7"'
+  standin "tree/build/fuzz/$target" "touch '$work/fuzz-ran'" 'echo "stat::number_of_executed_units: 7"'
 done
 fuzz_output=$(cd "$work/tree" && "$top/fuzz/run-fuzzers.sh" build 1 2>&1)
 fuzz_status=$?
 check "a relative build directory runs every target" contains "$fuzz_output" "fuzz targets: 4 run, 4 clean, 0 found a fault"
 check "a clean run exits 0" test "$fuzz_status" = 0
-stand_in "$work/tree/build/fuzz" gamut_fuzzer 'exit 1'
+standin tree/build/fuzz/gamut_fuzzer 'exit 1'
 fuzz_output=$(cd "$work/tree" && "$top/fuzz/run-fuzzers.sh" build 1 2>&1)
 fuzz_status=$?
 check "a target that fails is a finding" contains "$fuzz_output" "4 run, 3 clean, 1 found a fault"

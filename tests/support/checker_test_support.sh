@@ -16,15 +16,24 @@ lacks() { ! grep -qF -- "$2" <<<"$1"; }
 has_line() { grep -qxF -- "$2" <<<"$1"; }
 lacks_line() { ! grep -qxF -- "$2" <<<"$1"; }
 
-# standin NAME LINE...: an executable shell script $work/NAME, one LINE a
-# line (in place of what is there, never through a link to a real tool).
+# standin NAME LINE...: an executable shell script $work/NAME (NAME may lead
+# through directories, which are made), one LINE a line, in place of what is
+# there, never through a link to a real tool.
 standin() {
   local name=$1
   shift
+  mkdir -p "$(dirname "$work/$name")"
   rm -f "$work/$name"
   printf '#!/bin/sh\n' >"$work/$name"
   printf '%s\n' "$@" >>"$work/$name"
   chmod +x "$work/$name"
+}
+
+# run COMMAND...: its stdout in $out, its stderr in $err, its exit status in $status.
+run() {
+  out=$("$@" 2>"$work/stderr")
+  status=$?
+  err=$(<"$work/stderr")
 }
 
 # run_case DESCRIPTION STATUS TEXT COMMAND...: COMMAND exits with STATUS and
@@ -33,9 +42,8 @@ standin() {
 run_case() {
   local description=$1 want_status=$2 want_text=$3 status stream wrong=()
   shift 3
-  case_stdout=$("$@" 2>"$work/stderr")
-  status=$?
-  case_stderr=$(<"$work/stderr")
+  run "$@"
+  case_stdout=$out case_stderr=$err
   stream=$case_stdout
   if [ "$want_status" != 0 ]; then
     stream=$case_stderr
