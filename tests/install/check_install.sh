@@ -15,7 +15,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
-"$cmake_tool" --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log" >&2; exit 1; }
+# From the scratch directory: the install writes its install_manifest.txt
+# where it runs, and two checks may install the same tree at once.
+(cd "$work" && "$cmake_tool" --install "$build" --prefix "$prefix") >"$work/install.log" ||
+  { cat "$work/install.log" >&2; exit 1; }
 library=$(find "$prefix" -name libvorn-algo.so -type f)
 [ -n "$library" ] || { echo "nothing installed a libvorn-algo.so under $prefix" >&2; exit 1; }
 # readelf's output first: a readelf that fails must fail the check, not pass it.
