@@ -2,8 +2,9 @@
 # check_bench_output.sh on stand-in benchmarks: an honest one passes; one
 # whose output carries a line of the library's log, prints a peer ratio that
 # is not the quotient of its times (upside down, or off by more than the
-# rounding), leaves a ratio unmeasured, lacks the expected line or fails is
-# refused, and a failed run's output is shown. Also its usage errors.
+# rounding) or that it cannot read, leaves a ratio unmeasured, lacks the
+# expected line or fails is refused, and a failed run's output is shown. Also
+# its usage errors.
 top=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=../tests/support/checker_test_support.sh
 source "$top/tests/support/checker_test_support.sh"
@@ -25,6 +26,9 @@ run_case "an honest benchmark, no line expected" 0 "0 expected lines in order, 3
 refused=(
   "a ratio upside down|$(ratio 'upside down' '75.06' '26.68' ' 0.36')|the ratio 0.36 is not 75.06 ns / 26.68 ns"
   "a ratio off by more than the rounding|$(ratio 'off' '75.06' '26.68' ' 2.83')|the ratio 2.83 is not 75.06 ns / 26.68 ns"
+  "a ratio of whole times|$(ratio 'whole' '75' '26' '0.36')|cannot be read (two times and a ratio with decimals, the ratio last):   whole  75 ns / 26 ns = 0.36"
+  "a ratio with a unit after it|$(ratio 'unit' '75.06' '26.68' '0.36x')|cannot be read (two times and a ratio with decimals, the ratio last):   unit  75.06 ns / 26.68 ns = 0.36x"
+  "a ratio with a blank after it|$(ratio 'blank' '75.06' '26.68' '0.36 ')|cannot be read (two times and a ratio with decimals, the ratio last):   blank  75.06 ns / 26.68 ns = 0.36 "
   "a ratio not measured|echo '  peer  not measured: BM_Peer did not run'|a peer ratio was not measured: "
   "an info line of the log at the level the check asks for|if [ \"\$PROP_VENDOR_DISPLAY_YATLOGLEVEL\" = 2 ]; then echo 'I/KIV: Foo():1 created' >&2; fi|KIV: ': I/KIV: Foo():1 created"
   "an error line of the log inside a line of the table|printf 'BM_Other   5 ns'; echo 'E/KIV: Bar():2 failed' >&2; echo|KIV: ': BM_Other   5 nsE/KIV: Bar():2 failed"

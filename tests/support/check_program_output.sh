@@ -3,10 +3,11 @@
 # never how long it took. It must exit 0 with no sanitizer report in its
 # output (a report fails the check whatever the exit status), each --expect
 # pattern must match a line, in the order given, and no line may match a
-# --refuse pattern. With --peer-ratios, every line that ends
-# "<peer> ns / <ours> ns = <ratio>" (bench/peer_ratio.cpp) must print the
-# quotient of its two times, within the rounding of the three printed
-# numbers, and no ratio may be "not measured". On a refusal the program's
+# --refuse pattern. With --peer-ratios, every line that holds
+# " ns / … ns = " must end "<peer> ns / <ours> ns = <ratio>", three numbers
+# with decimals (bench/peer_ratio.cpp), and print the quotient of its two
+# times, within the rounding of the three printed numbers; no ratio may be
+# "not measured". On a refusal the program's
 # whole output and exit status follow the reasons, on stderr.
 # usage: check_program_output.sh [--expect PATTERN]... [--refuse PATTERN]... [--peer-ratios] -- PROGRAM [ARG...]
 set -uo pipefail
@@ -59,7 +60,15 @@ done
 
 ratio_lines=0
 if [ -n "$peer_ratios" ]; then
-  ratio_lines=$(grep -cE ' ns / +[0-9.]+ ns = ' <<<"$output")
+  # Every line that looks like a ratio is counted, and each counted line is
+  # read in full: two times and a ratio, each with decimals, the ratio last.
+  # A line that cannot be read so is refused, never passed over.
+  ratio_candidates=$(grep -E ' ns / .* ns = ' <<<"$output")
+  if [ -n "$ratio_candidates" ]; then ratio_lines=$(wc -l <<<"$ratio_candidates"); fi
+  ratio_form='.* ([0-9]+[.][0-9]+) ns / +([0-9]+[.][0-9]+) ns = +([0-9]+[.][0-9]+)$'
+  while IFS= read -r unreadable; do
+    reasons+=("a peer ratio line that cannot be read (two times and a ratio with decimals, the ratio last): $unreadable")
+  done < <(grep -vE -- "$ratio_form" <<<"$ratio_candidates" | sed '/^$/d')
   # A number printed with d decimals lies within half a unit of its last
   # digit, so the quotient of the two times lies in [(p - hp) / (o + ho),
   # (p + hp) / (o - ho)] (unbounded above when o rounds to within ho of 0);
@@ -67,7 +76,7 @@ if [ -n "$peer_ratios" ]; then
   # slack of 1e-9 keeps the double arithmetic from refusing an exact edge.
   while read -r peer ours ratio; do
     reasons+=("the ratio $ratio is not $peer ns / $ours ns, within the rounding")
-  done < <(sed -nE 's|.* ([0-9]+[.][0-9]+) ns / +([0-9]+[.][0-9]+) ns = +([0-9]+[.][0-9]+)$|\1 \2 \3|p' <<<"$output" |
+  done < <(sed -nE "s|$ratio_form|\\1 \\2 \\3|p" <<<"$ratio_candidates" |
     awk 'function half(s) { return 0.5 * 10 ^ -(length(s) - index(s, ".")) }
          { hp = half($1); ho = half($2); hr = half($3); slack = 1e-9
            low = ($1 - hp) / ($2 + ho)
