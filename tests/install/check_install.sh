@@ -5,7 +5,13 @@
 # path as a host developer puts them there.
 # usage: check_install.sh CMAKE BUILD_DIR READELF [CMAKE_ARG...]
 #   the CMAKE_ARGs (generator, compilers, toolchain file) go to the consumer
+# A refusal or a failed step goes to stderr, with its log, and exits 1; a
+# wrong call exits 2.
 set -euo pipefail
+if [ $# -lt 3 ]; then
+  echo "usage: $0 CMAKE BUILD_DIR READELF [CMAKE_ARG...]" >&2
+  exit 2
+fi
 cmake_tool=$1 readelf_tool=$3
 build=$(cd "$2" && pwd) || { echo "set-up error: no build directory $2" >&2; exit 2; }
 shift 3
@@ -15,10 +21,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
-# From the scratch directory: the install writes its install_manifest.txt
-# where it runs, and two checks may install the same tree at once.
-(cd "$work" && "$cmake_tool" --install "$build" --prefix "$prefix") >"$work/install.log" ||
-  { cat "$work/install.log" >&2; exit 1; }
+# The install also writes install_manifest.txt into the build tree, wherever
+# it runs; two checks that install one tree at once (install_consumer and
+# install_checks_refusals under ctest -j) each overwrite it. Nothing here
+# reads it: what was installed is read from the prefix.
+"$cmake_tool" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { echo "the install failed:" >&2; cat "$work/install.log" >&2; exit 1; }
 library=$(find "$prefix" -name libvorn-algo.so -type f)
 [ -n "$library" ] || { echo "nothing installed a libvorn-algo.so under $prefix" >&2; exit 1; }
 # readelf's output first: a readelf that fails must fail the check, not pass it.
@@ -52,7 +60,8 @@ else
     -DTROSK_LIBRARY="$stand_ins/libtrosk.so")
 fi
 export LD_LIBRARY_PATH=$stand_ins${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
-"$cmake_tool" -S "$here/consumer" -B "$work/consumer" "$@" "${recipe_args[@]}" \
-  >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
-"$cmake_tool" --build "$work/consumer" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+"$cmake_tool" -S "$here/consumer" -B "$work/consumer" "$@" "${recipe_args[@]}" >"$work/configure.log" 2>&1 ||
+  { echo "the consumer's configure failed:" >&2; cat "$work/configure.log" >&2; exit 1; }
+"$cmake_tool" --build "$work/consumer" >"$work/build.log" 2>&1 ||
+  { echo "the consumer's build failed:" >&2; cat "$work/build.log" >&2; exit 1; }
 ${VORN_EMULATOR:-} "$work/consumer/my_host"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The install checks on what they must refuse: check_install.sh on a readelf
-# that fails and on a library that carries a run path, and
+# that fails, on a library that carries a run path, on a consumer that does
+# not configure or build (its log on stderr) and on a wrong call, and
 # check_readme_recipe.sh on a README whose recipe has drifted from the
 # consumer's.
-# usage: install_checks_test.sh CMAKE BUILD_DIR
-cmake_tool=$1 build=$2
+# usage: install_checks_test.sh CMAKE BUILD_DIR READELF
+cmake_tool=$1 build=$2 readelf_tool=$3
 top=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=../support/checker_test_support.sh
 source "$top/tests/support/checker_test_support.sh"
@@ -19,6 +20,24 @@ run_case "a readelf that fails fails the install check" 1 "could not read" \
 run_case "a run path in the installed library is refused" 1 "carries a run path: " \
   "$here/check_install.sh" "$cmake_tool" "$build" "$work/runpath-readelf"
 check "the refusal shows the run path" contains "$case_stderr" "Library runpath: [/home/dev/build]"
+run_case "check_install.sh without its arguments gives its usage" 2 "usage: " "$here/check_install.sh"
+
+# A consumer that fails: the failure and its log go to stderr, and stdout
+# holds only the progress before it.
+install_progress_alone() { [ "$(wc -l <<<"$1")" = 1 ] && [[ $1 == "installed: "* ]]; }
+# what fails | what the consumer is given | what stderr says
+consumer_failures="\
+configure|-DCMAKE_CXX_COMPILER=/nonexistent/c++|/nonexistent/c++
+build|-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-include/nonexistent/header.h|/nonexistent/header.h"
+while IFS='|' read -r step settings said; do
+  read -ra consumer_args <<<"$settings"
+  run "$here/check_install.sh" "$cmake_tool" "$build" "$readelf_tool" "${consumer_args[@]}"
+  check "a consumer $step that fails exits 1" test "$status" = 1
+  check "the consumer's $step failure is said on stderr" contains "$err" "the consumer's $step failed:"
+  check "the consumer's $step log is on stderr" contains "$err" "$said"
+  check "the consumer's $step log is not on stdout" lacks "$out" "$said"
+  check "stdout holds the install's progress alone" install_progress_alone "$out"
+done <<<"$consumer_failures"
 
 # README variants, each checked against the real consumer and check_install.sh.
 recipe() { "$here/check_readme_recipe.sh" "$1" "$here/consumer/CMakeLists.txt" "$here/check_install.sh"; }
