@@ -29,6 +29,21 @@ standin() {
   chmod +x "$work/$name"
 }
 
+# scratch_path DIR [TOOL...]: DIR, for a PATH of its own, holds links to the
+# plain utilities that the tree's scripts call and to each TOOL, and to no
+# other tool that they look for. A utility or TOOL missing here is an error
+# of the test's set-up, not a PATH without it.
+scratch_path() {
+  local dir=$1 tool found
+  shift
+  mkdir -p "$dir" || exit 1
+  for tool in bash awk sort tr grep cut sed tail tee cat cp ln mkdir rm touch chmod dirname basename realpath \
+    mktemp nproc uname env "$@"; do
+    found=$(command -v "$tool") && ln -sf "$found" "$dir/$tool" ||
+      { echo "set-up error: no $tool to link into $dir" >&2; exit 1; }
+  done
+}
+
 # run COMMAND...: its stdout in $out, its stderr in $err, its exit status in $status.
 run() {
   out=$("$@" 2>"$work/stderr")
