@@ -62,7 +62,7 @@ if ! require_prerequisites $(printf '%s\n' "${needs[@]}" | sort -u); then
 fi
 
 declare -a stage_names stage_results stage_seconds
-tests_passed=0 tests_failed=0 fuzz_clean=0 fuzz_faults=0 stage_errors=0 stages_skipped=0
+tests_passed=0 tests_skipped=0 tests_failed=0 fuzz_clean=0 fuzz_faults=0 stage_errors=0 stages_skipped=0
 
 # record NAME RESULT [TIME]: one line of the summary; the time defaults to
 # the seconds since the stage began.
@@ -94,19 +94,32 @@ test_stage() {
   local name=$1 source_dir=$2 dir=$3 ctest_args=$4
   shift 4
   configure_and_build "$name" "$source_dir" "$dir" "$@" || return
-  local log="$dir.ctest.log" summary total failed
+  local log="$dir.ctest.log" status summary total failed skipped
   (cd "$dir" && ctest -j"$jobs" --output-on-failure $ctest_args) 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
   summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
   total=$(sed -nE 's/.* out of ([0-9]+).*/\1/p' <<<"$summary")
   failed=$(sed -nE 's/.*, ([0-9]+) tests? failed.*/\1/p' <<<"$summary")
+  # ctest counts a skipped test among the passed ones and names it, after the
+  # summary, under "The following tests did not run:".
+  skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .+ \(Skipped\)$' "$log")
   if [ -z "$total" ] || [ -z "$failed" ]; then
-    record "$name" "FAILED (ctest gave no summary)"
+    record "$name" "FAILED (ctest gave no summary, exit $status)"
     stage_errors=$((stage_errors + 1))
     return
   fi
-  tests_passed=$((tests_passed + total - failed))
+  if [ "$failed" = 0 ] && [ "$status" != 0 ]; then
+    # ctest failed although its summary counts no failed test: none of its
+    # counts can be trusted, so none is added.
+    record "$name" "FAILED (ctest exit $status)"
+    stage_errors=$((stage_errors + 1))
+    return
+  fi
+  tests_passed=$((tests_passed + total - failed - skipped))
+  tests_skipped=$((tests_skipped + skipped))
   tests_failed=$((tests_failed + failed))
   if [ "$failed" != 0 ]; then record "$name" "FAILED ($failed of $total tests)"
+  elif [ "$skipped" != 0 ]; then record "$name" "passed ($((total - skipped)) tests, $skipped skipped)"
   else record "$name" "passed ($total tests)"; fi
 }
 
@@ -122,7 +135,8 @@ fuzz_stage() {
   echo "fuzz/run-fuzzers.sh $shown_dir $fuzz_seconds"
   fuzz/run-fuzzers.sh "$shown_dir" "$fuzz_seconds" 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
-  counts=$(sed -nE 's/^fuzz targets: ([0-9]+) run, ([0-9]+) clean, ([0-9]+) found a fault$/\1 \2 \3/p' "$log")
+  counts=$(sed -nE 's/^fuzz targets: ([0-9]+) run, ([0-9]+) clean, ([0-9]+) found a fault(, [0-9]+ executed no inputs)?$/\1 \2 \3/p' \
+    "$log")
   if [ "$status" = 2 ] || [ -z "$counts" ]; then
     record "$name" "FAILED (set-up, exit $status)"
     stage_errors=$((stage_errors + 1))
@@ -133,6 +147,9 @@ fuzz_stage() {
   fuzz_clean=$((fuzz_clean + clean))
   fuzz_faults=$((fuzz_faults + faults))
   if [ "$faults" != 0 ]; then record "$name" "FAILED ($faults of $run fuzz targets found a fault)"
+  elif [ "$status" != 0 ] || [ "$clean" != "$run" ]; then
+    record "$name" "FAILED (fuzz runner exit $status, $clean of $run fuzz targets clean)"
+    stage_errors=$((stage_errors + 1))
   else record "$name" "passed ($run fuzz targets clean)"; fi
 }
 
@@ -169,6 +186,6 @@ echo "=== summary ($((SECONDS - start)) s) ==="
 for i in "${!stage_names[@]}"; do
   printf '  %-36s %6s  %s\n' "${stage_names[$i]}" "${stage_seconds[$i]}" "${stage_results[$i]}"
 done
-echo "tests: $tests_passed passed, $tests_failed failed; fuzz targets: $fuzz_clean clean," \
+echo "tests: $tests_passed passed, $tests_skipped skipped, $tests_failed failed; fuzz targets: $fuzz_clean clean," \
   "$fuzz_faults found a fault; stages that could not run: $stage_errors; skipped (asked): $stages_skipped"
 [ "$tests_failed" = 0 ] && [ "$fuzz_faults" = 0 ] && [ "$stage_errors" = 0 ]

@@ -34,10 +34,15 @@ find_missing_prerequisites() {
       googletest | benchmark | lcms2) probe_items+=("$item") ;;
       clang-runtime)
         command -v clang >/dev/null || continue  # named as the tool clang
-        local major runtime
-        major=$(clang -dumpversion | cut -d. -f1)
-        runtime=$(clang -print-file-name="libclang_rt.fuzzer-$(uname -m).a")
-        [ -f "$runtime" ] || echo "missing: clang's-fuzzer-and-sanitizer-runtimes libclang-rt-$major-dev" ;;
+        local version runtime
+        # Its answers, only when it gives them: a clang that fails names no
+        # runtime, and no package.
+        if ! version=$(clang -dumpversion) || ! runtime=$(clang -print-file-name="libclang_rt.fuzzer-$(uname -m).a")
+        then
+          echo "missing: a-clang-that-names-its-runtimes clang"
+        elif [ ! -f "$runtime" ]; then
+          echo "missing: clang's-fuzzer-and-sanitizer-runtimes libclang-rt-${version%%.*}-dev"
+        fi ;;
       *) command -v "$item" >/dev/null || echo "missing: $item $(prerequisite_package "$item")" ;;
     esac
   done

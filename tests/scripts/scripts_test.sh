@@ -3,25 +3,18 @@
 # builds: a failed stage's logs are shown, prerequisites are found by tool
 # without any package database and each is named with its Debian package, a
 # package is installed once, run-tests.sh's summary counts what its stages
-# report, the fuzz runner takes a relative build directory and tells a set-up
-# error from a finding, and what the scripts refuse (an unknown stage, a run
-# time that is not a positive whole number) they refuse on stderr, exit 2.
+# report (skipped tests apart from passed ones) and passes a stage only when
+# the exit status of its ctest or fuzz runner agrees, the fuzz runner takes a
+# relative build directory, calls a target clean only when it executed
+# inputs and tells a set-up error from a finding, and what the scripts refuse
+# (an unknown stage, a run time that is not a positive whole number) they
+# refuse on stderr, exit 2.
 # usage: scripts_test.sh [CMAKE]   (the real cmake, for the library probe)
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cmake_tool=${1:-$(command -v cmake)}
 # shellcheck source=../support/checker_test_support.sh
 source "$top/tests/support/checker_test_support.sh"
-# scratch_path DIR: DIR holds the plain utilities that the scripts call, and
-# no tool that they look for.
-scratch_path() {
-  local tool
-  mkdir -p "$1"
-  for tool in bash awk sort tr grep cut sed tail tee cat cp mkdir rm touch chmod dirname basename realpath \
-    mktemp nproc uname; do
-    ln -s "$(command -v "$tool")" "$1/$tool"
-  done
-}
 
 # show_logs: the tail of every log that exists, none of a missing one.
 seq 1 100 >"$work/configure.log"
@@ -51,6 +44,8 @@ scratch_path "$work/path-bare"
 scratch_path "$work/path-clang"
 standin path-clang/clang 'case $1 in' '  -dumpversion) echo 14.0.6 ;;' \
   "  -print-file-name=*) echo '$work/clang-lib/'\"\${1#*=}\" ;;" 'esac'
+scratch_path "$work/path-broken-clang"
+standin path-broken-clang/clang 'echo "clang: error while loading shared libraries" >&2' 'exit 127'
 scratch_path "$work/path-probe"
 standin path-probe/cmake "PATH='$PATH' exec '$cmake_tool' \"\$@\" -DGTEST_SOURCE_DIR='$work/no-gtest' \\" \
   "  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_FIND_ROOT_PATH='$work/no-root' \\" \
@@ -67,12 +62,13 @@ arm-linux-gnueabihf-g++ bare  missing: arm-linux-gnueabihf-g++ g++-arm-linux-gnu
 qemu-arm                bare  missing: qemu-arm qemu-user
 clang-format            bare  missing: clang-format clang-format
 clang-runtime           clang missing: clang's-fuzzer-and-sanitizer-runtimes libclang-rt-14-dev
+clang-runtime           broken-clang missing: a-clang-that-names-its-runtimes clang
 googletest              probe missing: GoogleTest-sources googletest
 benchmark               probe missing: Google-Benchmark libbenchmark-dev
 lcms2                   probe missing: LittleCMS liblcms2-dev"
 while read -r item path expected; do
   missing=$(PATH=$work/path-$path bash -c "source '$top/scripts/prerequisites.sh'; find_missing_prerequisites '$item'")
-  check "a missing $item is named with its Debian package" test "$missing" = "$expected"
+  check "a missing $item is named with its Debian package (on the $path PATH)" test "$missing" = "$expected"
 done <<<"$packages"
 named=$( (sed -nE 's/^  \[[a-z-]+\]="([^"]*)"$/\1/p' "$top/run-tests.sh"
           sed -nE 's/^require_prerequisites (.*) \|\| exit 1$/\1/p' "$top/run-example.sh") | tr ' ' '\n' | sort -u)
@@ -139,14 +135,16 @@ check "run-tests.sh puts none of it on stdout" test -z "$out"
 check "nothing is built without the tools" test ! -e "$work/no-build"
 
 # run-tests.sh on stand-in tools. cmake makes the build directory, ninja
-# fails where the scenario marks the build broken, ctest prints the summary
-# line that the scenario gives the build directory. The host and TSan stages
-# run; TSan's 4 tests always pass.
+# fails where the scenario marks the build broken, ctest prints the output
+# that the scenario gives the build directory and exits with the status it
+# gives (0 when it gives none). The host and TSan stages run; TSan's 4 tests
+# always pass.
 scratch_path "$work/path-ci"
 standin path-ci/cmake "echo \"\$@\" >>\"\$STAND_IN_SCENARIO/cmake.calls\"" \
   'while [ $# -gt 0 ]; do [ "$1" = -B ] && mkdir -p "$2"; shift; done'
 standin path-ci/ninja '[ ! -e "$STAND_IN_SCENARIO/$(basename "$2").broken" ] || { echo "stand-in compile error"; exit 1; }'
-standin path-ci/ctest 'cat "$STAND_IN_SCENARIO/$(basename "$PWD").ctest" 2>/dev/null'
+standin path-ci/ctest 'given=$STAND_IN_SCENARIO/$(basename "$PWD")' 'cat "$given.ctest" 2>/dev/null' \
+  'exit "$(cat "$given.ctest-exit" 2>/dev/null || echo 0)"'
 for tool in g++ readelf nm clang-format; do standin "path-ci/$tool" "exit 0"; done
 # run_tests SCENARIO VAR=VALUE...: run-tests.sh in a clean environment.
 run_tests() {
@@ -158,23 +156,35 @@ run_tests() {
 }
 # stage_result OUTPUT NAME: the result that the summary gives stage NAME.
 stage_result() { grep -F -- "  $2 " <<<"$1" | grep -E ' [0-9]+ s  ' | sed -E 's/.* [0-9]+ s  //'; }
-# scenario | the host's ctest summary, or "broken" | shown on stdout | the host's result
-#   | the summary's last line (after "tests: ") | exit status
+# scenario | the host's ctest output (printf's %b escapes), or "broken" | ctest's exit status | shown on stdout
+#   | the host's result | the summary's last line (after "tests: ") | exit status
+skipped_test='\nThe following tests did not run:\n\t  7 - style_clang_format_refusals (Skipped)'
 scenarios="\
-failures|90% tests passed, 2 tests failed out of 20|90% tests passed|FAILED (2 of 20 tests)\
-|22 passed, 2 failed; fuzz targets: 0 clean, 0 found a fault; stages that could not run: 0; skipped (asked): 5|1
-all-pass|100% tests passed, 0 tests failed out of 20|100% tests passed, 0 tests failed out of 20|passed (20 tests)\
-|24 passed, 0 failed; fuzz targets: 0 clean, 0 found a fault; stages that could not run: 0; skipped (asked): 5|0
-broken-build|broken|stand-in compile error|FAILED (build)\
-|4 passed, 0 failed; fuzz targets: 0 clean, 0 found a fault; stages that could not run: 1; skipped (asked): 5|1
-no-summary||=== host x86_64 ===|FAILED (ctest gave no summary)\
-|4 passed, 0 failed; fuzz targets: 0 clean, 0 found a fault; stages that could not run: 1; skipped (asked): 5|1"
-while IFS='|' read -r scenario host_ctest shown host_result summary expected_status; do
+failures|90% tests passed, 2 tests failed out of 20|8|90% tests passed|FAILED (2 of 20 tests)\
+|22 passed, 0 skipped, 2 failed; fuzz targets: 0 clean, 0 found a fault; stages that could not run: 0; skipped (asked): 5|1
+all-pass|100% tests passed, 0 tests failed out of 20|0|100% tests passed, 0 tests failed out of 20|passed (20 tests)\
+|24 passed, 0 skipped, 0 failed; fuzz targets: 0 clean, 0 found a fault; stages that could not run: 0; skipped (asked): 5|0
+one-skipped|100% tests passed, 0 tests failed out of 20\\n$skipped_test|0|7 - style_clang_format_refusals (Skipped)\
+|passed (19 tests, 1 skipped)\
+|23 passed, 1 skipped, 0 failed; fuzz targets: 0 clean, 0 found a fault; stages that could not run: 0; skipped (asked): 5|0
+skipped-among-failures|90% tests passed, 2 tests failed out of 20\\n$skipped_test|8|90% tests passed\
+|FAILED (2 of 20 tests)\
+|21 passed, 1 skipped, 2 failed; fuzz targets: 0 clean, 0 found a fault; stages that could not run: 0; skipped (asked): 5|1
+ctest-fails-after-a-clean-summary|100% tests passed, 0 tests failed out of 20|8|100% tests passed|FAILED (ctest exit 8)\
+|4 passed, 0 skipped, 0 failed; fuzz targets: 0 clean, 0 found a fault; stages that could not run: 1; skipped (asked): 5|1
+broken-build|broken|0|stand-in compile error|FAILED (build)\
+|4 passed, 0 skipped, 0 failed; fuzz targets: 0 clean, 0 found a fault; stages that could not run: 1; skipped (asked): 5|1
+no-summary|No tests were found!!!|8|No tests were found!!!|FAILED (ctest gave no summary, exit 8)\
+|4 passed, 0 skipped, 0 failed; fuzz targets: 0 clean, 0 found a fault; stages that could not run: 1; skipped (asked): 5|1"
+while IFS='|' read -r scenario host_ctest ctest_exit shown host_result summary expected_status; do
   mkdir -p "$work/$scenario"
   if [ "$host_ctest" = broken ]; then touch "$work/$scenario/host.broken"
-  else echo "$host_ctest" >"$work/$scenario/host.ctest"; fi
+  else printf '%b\n' "$host_ctest" >"$work/$scenario/host.ctest"; fi
+  echo "$ctest_exit" >"$work/$scenario/host.ctest-exit"
   echo "100% tests passed, 0 tests failed out of 4" >"$work/$scenario/tsan.ctest"
   run_tests "$scenario"
+  # What the refusals below must not find, found here.
+  check "$scenario: the host tree is configured" grep -qF -- "-B $work/$scenario/build/host " "$work/$scenario/cmake.calls"
   check "$scenario: the stage's output is shown" contains "$out" "$shown"
   check "$scenario: the host stage's result" test "$(stage_result "$out" "host x86_64")" = "$host_result"
   check "$scenario: the TSan stage's result" test "$(stage_result "$out" "host TSan (concurrency tests)")" = \
@@ -214,19 +224,85 @@ while IFS='|' read -r setting expected; do
 done <<<"$refusals"
 
 # The fuzz runner, given a build directory relative to where it is called,
-# on stand-in targets that print libFuzzer's final statistics.
+# on stand-in targets. A target is clean only when it exits 0 and its final
+# statistics show inputs executed; one that exits 0 without them (at once,
+# or with 0 executions) is a set-up error, said on stderr; a failing target
+# is a finding, which outweighs a set-up error.
+executes='echo "stat::number_of_executed_units: 7"'
+fails='echo "==7==ERROR: AddressSanitizer: heap-buffer-overflow"; echo "stat::number_of_executed_units: 3"; exit 1'
+idle='exit 0'
+none_executed='echo "stat::number_of_executed_units: 0"'
+# description | what wrapper_road, inner_road, gamut and pcc do | the summary line | exit status
+#   | said on stderr (nothing when empty)
+fuzz_runs="\
+a relative build directory runs every target|executes executes executes executes\
+|fuzz targets: 4 run, 4 clean, 0 found a fault|0|
+a target that fails is a finding|executes executes fails executes|fuzz targets: 4 run, 3 clean, 1 found a fault|1|
+targets that exit 0 at once are set-up errors|idle idle idle idle\
+|fuzz targets: 4 run, 0 clean, 0 found a fault, 4 executed no inputs|2\
+|set-up error: gamut_fuzzer exited 0 without having executed an input (no final statistics)
+a target that executed no input is a set-up error|executes executes executes none_executed\
+|fuzz targets: 4 run, 3 clean, 0 found a fault, 1 executed no inputs|2\
+|set-up error: pcc_fuzzer exited 0 without having executed an input (0 executions)
+a finding outweighs a set-up error|executes idle fails executes\
+|fuzz targets: 4 run, 2 clean, 1 found a fault, 1 executed no inputs|1|set-up error: inner_road_fuzzer exited 0"
+while IFS='|' read -r description behaviours summary expected_status said; do
+  read -ra behaviour <<<"$behaviours"
+  index=0
+  for target in wrapper_road_fuzzer inner_road_fuzzer gamut_fuzzer pcc_fuzzer; do
+    standin "tree/build/fuzz/$target" "touch '$work/fuzz-ran'" "${!behaviour[index]}"
+    index=$((index + 1))
+  done
+  rm -f "$work/fuzz-ran"
+  run bash -c 'cd "$1" && exec "$2" build 1' - "$work/tree" "$top/fuzz/run-fuzzers.sh"
+  # What the refusals below must not find, found here.
+  check "$description: the targets ran" test -e "$work/fuzz-ran"
+  check "$description: the summary" has_line "$out" "$summary"
+  check "$description: exit $expected_status" test "$status" = "$expected_status"
+  check "$description: a target is clean only as counted" \
+    test "$(grep -cE '  clean$' <<<"$out")" = "$(sed -E 's/.* ([0-9]+) clean.*/\1/' <<<"$summary")"
+  if [ -n "$said" ]; then check "$description: said on stderr" contains "$err" "$said"
+  else check "$description: nothing on stderr" test -z "$err"; fi
+done <<<"$fuzz_runs"
 for target in wrapper_road_fuzzer inner_road_fuzzer gamut_fuzzer pcc_fuzzer; do
-  standin "tree/build/fuzz/$target" "touch '$work/fuzz-ran'" 'echo "stat::number_of_executed_units: 7"'
+  standin "tree/build/fuzz/$target" "touch '$work/fuzz-ran'" "$executes"
 done
-fuzz_output=$(cd "$work/tree" && "$top/fuzz/run-fuzzers.sh" build 1 2>&1)
-fuzz_status=$?
-check "a relative build directory runs every target" contains "$fuzz_output" "fuzz targets: 4 run, 4 clean, 0 found a fault"
-check "a clean run exits 0" test "$fuzz_status" = 0
-standin tree/build/fuzz/gamut_fuzzer 'exit 1'
-fuzz_output=$(cd "$work/tree" && "$top/fuzz/run-fuzzers.sh" build 1 2>&1)
-fuzz_status=$?
-check "a target that fails is a finding" contains "$fuzz_output" "4 run, 3 clean, 1 found a fault"
-check "a finding exits 1" test "$fuzz_status" = 1
+
+# run-tests.sh's fuzz stage reads the runner's summary and its exit status:
+# the stage passes only when both say every target ran clean. The runner is a
+# stand-in, in a copy of the scripts that run-tests.sh calls.
+mkdir -p "$work/ci-tree/fuzz"
+cp -r "$top/run-tests.sh" "$top/scripts" "$work/ci-tree/"
+standin ci-tree/fuzz/run-fuzzers.sh 'echo "$STAND_IN_FUZZ_SUMMARY"' 'exit "$STAND_IN_FUZZ_EXIT"'
+cp -a "$work/path-ci" "$work/path-fuzz"
+cp "$work/path-clang/clang" "$work/path-fuzz/clang"
+standin path-fuzz/clang++ 'exit 0'
+mkdir -p "$work/clang-lib"
+touch "$work/clang-lib/libclang_rt.fuzzer-$(uname -m).a"
+# the runner's summary line | its exit status | the stage's result | the summary's fuzz counts | exit status
+fuzz_stages="\
+fuzz targets: 4 run, 4 clean, 0 found a fault|0|passed (4 fuzz targets clean)|4 clean, 0 found a fault; stages that could not run: 0|0
+fuzz targets: 4 run, 4 clean, 0 found a fault|1|FAILED (fuzz runner exit 1, 4 of 4 fuzz targets clean)\
+|4 clean, 0 found a fault; stages that could not run: 1|1
+fuzz targets: 4 run, 3 clean, 0 found a fault|0|FAILED (fuzz runner exit 0, 3 of 4 fuzz targets clean)\
+|3 clean, 0 found a fault; stages that could not run: 1|1
+fuzz targets: 4 run, 3 clean, 1 found a fault|1|FAILED (1 of 4 fuzz targets found a fault)\
+|3 clean, 1 found a fault; stages that could not run: 0|1
+fuzz targets: 4 run, 3 clean, 0 found a fault, 1 executed no inputs|2|FAILED (set-up, exit 2)\
+|0 clean, 0 found a fault; stages that could not run: 1|1
+fuzz targets: 4 run, 2 clean, 1 found a fault, 1 executed no inputs|1|FAILED (1 of 4 fuzz targets found a fault)\
+|2 clean, 1 found a fault; stages that could not run: 0|1"
+while IFS='|' read -r runner_summary runner_exit stage_wanted counts expected_status; do
+  rm -rf "$work/fuzz-stage"
+  mkdir -p "$work/fuzz-stage"
+  run env -i PATH="$work/path-fuzz" BUILD_ROOT="$work/fuzz-stage/build" STAND_IN_SCENARIO="$work/fuzz-stage" \
+    STAND_IN_FUZZ_SUMMARY="$runner_summary" STAND_IN_FUZZ_EXIT="$runner_exit" FUZZ_SECONDS=1 \
+    VORN_SKIP_STAGES="host asan tsan arm-gcc arm-clang subproject" "$work/ci-tree/run-tests.sh"
+  label="a runner that says '${runner_summary#fuzz targets: }' and exits $runner_exit"
+  check "$label: the stage's result" test "$(stage_result "$out" "fuzz targets (1 s each)")" = "$stage_wanted"
+  check "$label: the summary's counts" contains "$out" "; fuzz targets: $counts;"
+  check "$label: exit status $expected_status" test "$status" = "$expected_status"
+done <<<"$fuzz_stages"
 
 # What the runner refuses or cannot set up: exit 2 and a message on stderr,
 # before any target runs. Its seed corpus comes from beside the script, so a
