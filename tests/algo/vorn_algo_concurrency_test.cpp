@@ -200,26 +200,37 @@ TEST_F(vorn_algo_concurrency_test, a_busy_object_holds_up_its_own_callers_only) 
 }
 
 // Init and DeInit on one thread while another sends requests: each request is
-// either refused whole or served whole.
+// either refused whole or served whole. The requests go on until both kinds
+// have been seen, so the two threads did meet.
 TEST_F(vorn_algo_concurrency_test, state_changes_interleave_with_requests_whole) {
   vorn::VornAlgo algo;
   algo.Init("");
-  std::atomic<bool> stop{false};
+  std::atomic<bool> stop{false}, toggling{false};
   std::thread toggler([&] {
-    for (int i = 0; i < 200 && !stop; ++i) {
+    while (!stop) {
       algo.DeInit();
       algo.Init("");
+      toggling = true;
     }
   });
+  while (!toggling) std::this_thread::yield();
   const Answer refused{vorn::kStatusInvalid, Block(kPccReplySize, kPccReplySize).bytes()};
-  int wrong = 0;
-  for (int i = 0; i < 50; ++i) {
+  int wrong = 0, served = 0, refusals = 0;
+  for (int i = 0; i < 20000 && (served == 0 || refusals == 0); ++i) {
     const Answer answer = Ask(algo, requests_[0]);
-    if (!(answer == expected_[0] || answer == refused)) ++wrong;
+    if (answer == expected_[0]) {
+      ++served;
+    } else if (answer == refused) {
+      ++refusals;
+    } else {
+      ++wrong;
+    }
   }
   stop = true;
   toggler.join();
   EXPECT_EQ(wrong, 0);
+  EXPECT_GT(served, 0);
+  EXPECT_GT(refusals, 0);
 }
 
 }  // namespace

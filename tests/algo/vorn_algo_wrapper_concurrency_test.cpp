@@ -45,17 +45,23 @@ TEST(vorn_algo_wrapper_concurrency_test, one_wrapper_shared_by_many_threads) {
       }
     });
   }
-  // The switch flips meanwhile; the LUTs are valid, so the merge answers the same.
+  // The switch flips meanwhile, at least once; the LUTs are valid, so the
+  // merge answers the same, and each flip must be taken.
+  int flips = 0, refused_flips = 0;
   std::thread toggler([&] {
-    for (bool on = true; !done; on = !on) {
-      SetValidation(*wrapper, on);
+    bool on = true;
+    do {
+      ++(SetValidation(*wrapper, on) == 0 ? flips : refused_flips);
+      on = !on;
       std::this_thread::yield();
-    }
+    } while (!done);
   });
   for (std::thread& thread : threads) thread.join();
   done = true;
   toggler.join();
   EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(flips, 0);
+  EXPECT_EQ(refused_flips, 0);
 }
 
 TEST(vorn_algo_wrapper_concurrency_test, many_wrappers_on_many_threads) {
@@ -67,7 +73,7 @@ TEST(vorn_algo_wrapper_concurrency_test, many_wrappers_on_many_threads) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       auto wrapper = InitialisedWrapper();
-      SetValidation(*wrapper, t % 2 == 0);
+      EXPECT_EQ(SetValidation(*wrapper, t % 2 == 0), 0);
       for (int round = 0; round < kRounds; ++round) {
         for (size_t i = 0; i < cases.size(); ++i) {
           if (!(Send(*wrapper, cases[i]) == expected[i])) ++mismatches;

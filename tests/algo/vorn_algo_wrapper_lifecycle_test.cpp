@@ -75,6 +75,7 @@ TEST(vorn_algo_wrapper_lifecycle_test,
      destruction_of_a_wrapper_never_initialised_calls_no_inner_object) {
   ScopedFakeInner inner;
   FakeBackedWrapper().reset();
+  EXPECT_TRUE(inner->events.empty()) << "a wrapper never initialised";
   auto after_deinit = InitialisedFakeBackedWrapper();
   after_deinit->Deinit();
   inner->events.clear();

@@ -86,11 +86,13 @@ inline std::unique_ptr<vorn::VornAlgoIntf> InitialisedWrapper() {
   return wrapper;
 }
 
-inline void SetValidation(vorn::VornAlgoIntf& wrapper, bool on) {
+// The status of SetParameter: a switch that did not flip leaves the answers
+// as they were, so only the status shows it.
+[[nodiscard]] inline int SetValidation(vorn::VornAlgoIntf& wrapper, bool on) {
   unsigned char byte = on ? 1 : 0;
   kiv::GenericPayload payload;
   payload.Describe(1, &byte, 1, false);
-  wrapper.SetParameter(vorn::kParamGamutValidation, payload);
+  return wrapper.SetParameter(vorn::kParamGamutValidation, payload);
 }
 
 // The single-thread answers, on a wrapper of their own.

@@ -42,7 +42,7 @@ std::vector<Case> SoakCases() {
 
 std::unique_ptr<vorn::VornAlgoIntf> ValidatingWrapper() {
   auto wrapper = wrapper_cases::InitialisedWrapper();
-  wrapper_cases::SetValidation(*wrapper, true);
+  EXPECT_EQ(wrapper_cases::SetValidation(*wrapper, true), 0);
   return wrapper;
 }
 
