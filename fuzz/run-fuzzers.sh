@@ -95,4 +95,3 @@ echo "$summary"
 # A finding outweighs a set-up error: it is what the run is for.
 if [ "$faults" != 0 ]; then exit 1; fi
 if [ "$idle" != 0 ]; then exit 2; fi
-

@@ -70,13 +70,22 @@ run_case "a clang-format that fails refuses the tree" 1 "cannot read the style" 
 run_case "a clang-format that does not run is a set-up error" 2 "set-up error" \
   "$checker" "$work/no-such-clang-format" "$work/plain"
 run_case "a wrong call gives its usage" 2 "usage: " "$checker" "$clang_format"
-# A git listing that fails part way would leave files unchecked.
+# A listing that fails part way would leave files unchecked: git's in a
+# work tree, find's elsewhere (a PATH without git).
 scratch_path "$work/path-broken-git" find wc
 standin path-broken-git/git '[ "$1" = rev-parse ] && exit 0' 'echo src/twice.h' \
   'echo "fatal: index file corrupt" >&2' 'exit 128'
-run_case "a git listing that fails is a set-up error" 2 "set-up error: git ls-files failed" \
-  env PATH="$work/path-broken-git" "$checker" "$clang_format" "$work/plain"
-check "git's own message is shown" contains "$case_stderr" "fatal: index file corrupt"
+scratch_path "$work/path-broken-find" wc
+standin path-broken-find/find 'echo ./src/twice.h' 'echo "find: ./src/private: Permission denied" >&2' 'exit 1'
+# the PATH | the listing's refusal | its own message
+broken_listings="\
+path-broken-git|set-up error: git ls-files failed|fatal: index file corrupt
+path-broken-find|set-up error: find failed|find: ./src/private: Permission denied"
+while IFS='|' read -r path refusal message; do
+  run_case "a listing that fails is a set-up error ($path)" 2 "$refusal" \
+    env PATH="$work/$path" "$checker" "$clang_format" "$work/plain"
+  check "the listing's own message is shown ($path)" contains "$case_stderr" "$message"
+done <<<"$broken_listings"
 
 # This test itself, where the git tree cannot be made: on a PATH without git
 # its git cases are skipped and said to be, and with a git that fails they
